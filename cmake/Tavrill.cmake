@@ -1,0 +1,53 @@
+# Shared build helpers.
+
+# Warnings as errors on our own code only.
+add_library(tavrill_warnings INTERFACE)
+target_compile_options(tavrill_warnings INTERFACE -Wall -Wextra -Werror)
+
+# GLM is left-handed: +X right, +Y up, +Z forward.
+add_library(tavrill_glm INTERFACE)
+target_compile_definitions(tavrill_glm INTERFACE GLM_FORCE_LEFT_HANDED GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
+
+function(tavrill_add_subdirectories root)
+  if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${root})
+    return()
+  endif()
+  file(GLOB children RELATIVE ${CMAKE_SOURCE_DIR}/${root} ${CMAKE_SOURCE_DIR}/${root}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(EXISTS ${CMAKE_SOURCE_DIR}/${root}/${child}/CMakeLists.txt)
+      add_subdirectory(${CMAKE_SOURCE_DIR}/${root}/${child} ${CMAKE_BINARY_DIR}/${root}/${child})
+    endif()
+  endforeach()
+endfunction()
+
+# tavrill_library(NAME src... DEPS lib...) : engine_NAME or game_NAME static library.
+function(tavrill_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE tavrill_warnings ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# tavrill_test(NAME SOURCES ... DEPS ... [LABELS ...]) : one GoogleTest binary, registered with ctest.
+find_package(GTest QUIET)
+function(tavrill_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock tavrill_warnings)
+  target_compile_definitions(${name} PRIVATE TAVRILL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "TAVRILL_ASSETS=${CMAKE_SOURCE_DIR}/assets")
+  if(ARG_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+endfunction()
+
+# tavrill_bench(NAME SOURCES ... DEPS ...) : a Google Benchmark binary (not run by ctest).
+find_package(benchmark QUIET)
+function(tavrill_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark tavrill_warnings)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()

@@ -1,0 +1,48 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+namespace tavrill {
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    RefreshRunning();
+}
+
+void Component::RefreshRunning() {
+    if (!_gameObject || _destroying) return;
+    bool active = _gameObject->ActiveInHierarchy();
+    if (active && !_awoken) {
+        _awoken = true;
+        Awake();
+        if (!_gameObject) return;
+    }
+    bool shouldRun = active && _enabled;
+    if (shouldRun == _running) return;
+    _running = shouldRun;
+    if (shouldRun) {
+        OnEnable();
+        if (!_started && !_startQueued) Engine::Current().QueueStart(this);
+    } else {
+        OnDisable();
+        // Routines stop with their object's deactivation, not with a disabled component.
+        if (!active) StopAllRoutines();
+    }
+}
+
+RoutineId Component::StartRoutine(Routine routine) {
+    if (!routine.IsValid()) return 0;
+    if (!_gameObject || !_gameObject->ActiveInHierarchy()) return 0;  // inactive objects run no routines
+    return Engine::Current().StartRoutine(this, routine.Release(), 0);
+}
+
+void Component::StopRoutine(RoutineId id) { Engine::Current().StopRoutine(id); }
+void Component::StopAllRoutines() { Engine::Current().StopRoutinesOf(this); }
+
+}  // namespace tavrill

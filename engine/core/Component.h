@@ -1,0 +1,97 @@
+#pragma once
+#include <memory>
+#include <unordered_map>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace tavrill {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+// Maps the objects and components of an original hierarchy to their copies,
+// so references inside a cloned hierarchy point into the clone.
+class CloneMap {
+public:
+    void Add(const Object* original, Object* copy) { _map[original] = copy; }
+    template <class T> T* Find(T* original) const {
+        auto it = _map.find(original);
+        return it == _map.end() ? original : static_cast<T*>(it->second);
+    }
+
+private:
+    std::unordered_map<const Object*, Object*> _map;
+};
+
+// Behaviour attached to a GameObject, driven by the frame loop's callbacks.
+class Component;
+GameObject* Instantiate(const GameObject& original, Transform* parent);
+
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other) : Object(other), _enabled(other._enabled) {}
+    Component& operator=(const Component&) = delete;
+    ~Component() override;
+
+    GameObject* GetGameObject() const { return _gameObject; }
+    Transform& GetTransform() const;
+    template <class T> T* GetComponent() const;
+
+    bool IsEnabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const { return _running; }
+
+    // Lifecycle, in the order the frame loop calls them.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    // Physics callbacks, delivered to the components of both objects.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+
+    // Engine hooks for components that mirror their object in a subsystem.
+    virtual void OnLayerChanged() {}
+    virtual void OnTransformParentChanged() {}
+    // After a hierarchy was cloned: point references at the clone's objects.
+    virtual void RemapReferences(const CloneMap& /*map*/) {}
+
+    // Timed routines owned by this component; they stop when it is destroyed
+    // or its object is deactivated.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend GameObject* Instantiate(const GameObject& original, Transform* parent);
+    using Cloner = std::unique_ptr<Component> (*)(const Component&);
+
+    void RefreshRunning();
+
+    GameObject* _gameObject = nullptr;
+    Cloner _cloner = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _running = false;  // enabled and object active in hierarchy: OnEnable was called
+    bool _startQueued = false;
+    std::size_t _slot = static_cast<std::size_t>(-1);  // index in the engine's update list
+};
+
+}  // namespace tavrill

@@ -1,0 +1,122 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+namespace tavrill {
+
+class Scene;
+void DontDestroyOnLoad(GameObject* object);
+
+class GameObject : public Object {
+public:
+    // Creates an object in the active scene (or under parent, in its scene).
+    static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+    ~GameObject() override;
+
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    const std::string& Tag() const { return _tag; }
+    void SetTag(std::string tag) { _tag = std::move(tag); }
+    bool CompareTag(const std::string& tag) const { return _tag == tag; }
+
+    Transform& GetTransform() { return _transform; }
+    const Transform& GetTransform() const { return _transform; }
+
+    int Layer() const { return _layer; }
+    void SetLayer(int layer);  // 0 to 31
+    void SetLayerRecursively(int layer);
+
+    bool ActiveSelf() const { return _activeSelf; }
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
+    void SetActive(bool active);
+
+    Scene* GetScene() const;
+
+    template <class T, class... Args> T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>, "AddComponent<T>: T must derive from Component");
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        if constexpr (std::is_copy_constructible_v<T>)
+            component->_cloner = [](const Component& c) -> std::unique_ptr<Component> {
+                return std::make_unique<T>(static_cast<const T&>(c));
+            };
+        else
+            component->_cloner = [](const Component&) -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+    template <class T> T* GetComponent() const {
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+        return nullptr;
+    }
+    template <class T> void GetComponents(std::vector<T*>& out) const {
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+    }
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !_activeInHierarchy) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (Transform* child : _transform.Children())
+            if (T* t = child->GetGameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !_activeInHierarchy) return;
+        GetComponents(out);
+        for (Transform* child : _transform.Children())
+            child->GetGameObject()->GetComponentsInChildren(out, includeInactive);
+    }
+    template <class T> T* GetComponentInParent() const {
+        for (const Transform* t = &_transform; t; t = t->Parent())
+            if (T* c = t->GetGameObject()->GetComponent<T>()) return c;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+private:
+    friend class Engine;
+    friend class Transform;
+    friend GameObject* Instantiate(const GameObject& original, Transform* parent);
+    friend void DontDestroyOnLoad(GameObject* object);
+    explicit GameObject(std::string name);
+
+    void Attach(std::unique_ptr<Component> component);
+    void ChangeParent(Transform* parent);
+    void RefreshActiveInHierarchy();
+    void RemoveDestroyedComponents();
+
+    std::string _name;
+    std::string _tag = "Untagged";
+    Transform _transform{this};
+    std::vector<std::unique_ptr<Component>> _components;
+    std::vector<std::unique_ptr<GameObject>> _ownedChildren;  // parallel to the transform's children
+    Scene* _scene = nullptr;                                   // set on roots only
+    int _layer = 0;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = true;
+};
+
+template <class T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }
+
+// Destroys an object (with its children) or a component at the end of the frame.
+void Destroy(GameObject* object, float delaySeconds = 0.0f);
+void Destroy(Component* component);
+// Copies a hierarchy with its components into the active scene (or under parent).
+GameObject* Instantiate(const GameObject& original, Transform* parent);
+inline GameObject* Instantiate(const GameObject& original) { return Instantiate(original, nullptr); }
+GameObject* Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
+                        Transform* parent = nullptr);
+template <class T> T* Instantiate(const T& originalComponent, Transform* parent = nullptr) {
+    GameObject* copy = Instantiate(*originalComponent.GetGameObject(), parent);
+    return copy->GetComponent<T>();
+}
+void DontDestroyOnLoad(GameObject* object);
+
+}  // namespace tavrill

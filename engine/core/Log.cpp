@@ -1,0 +1,26 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+
+namespace tavrill {
+namespace {
+bool g_enabled = true;
+Log::Sink g_sink;
+}  // namespace
+
+void Log::SetEnabled(bool enabled) { g_enabled = enabled; }
+bool Log::IsEnabled() { return g_enabled; }
+void Log::SetSink(Sink sink) { g_sink = std::move(sink); }
+
+void Log::Write(LogLevel level, const std::string& line) {
+    if (!g_enabled) return;
+    if (g_sink) {
+        g_sink(level, line);
+        return;
+    }
+    const char* tag = level == LogLevel::Info ? "" : level == LogLevel::Warning ? "warning: " : "error: ";
+    std::printf("%s%s\n", tag, line.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace tavrill
