@@ -8,6 +8,8 @@ target_compile_options(tavrill_warnings INTERFACE -Wall -Wextra -Werror)
 add_library(tavrill_glm INTERFACE)
 target_compile_definitions(tavrill_glm INTERFACE GLM_FORCE_LEFT_HANDED GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
 
+set(TAVRILL_ONLY "" CACHE STRING "Only these folders (empty: all)")
+
 function(tavrill_add_subdirectories root)
   if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${root})
     return()
@@ -15,6 +17,11 @@ function(tavrill_add_subdirectories root)
   file(GLOB children RELATIVE ${CMAKE_SOURCE_DIR}/${root} ${CMAKE_SOURCE_DIR}/${root}/*)
   list(SORT children)
   foreach(child ${children})
+    # TAVRILL_ONLY="core;math;nav" limits a build tree to those folders (and
+    # their tests and benchmarks), so a build can ignore unfinished neighbours.
+    if(TAVRILL_ONLY AND NOT child IN_LIST TAVRILL_ONLY)
+      continue()
+    endif()
     if(EXISTS ${CMAKE_SOURCE_DIR}/${root}/${child}/CMakeLists.txt)
       add_subdirectory(${CMAKE_SOURCE_DIR}/${root}/${child} ${CMAKE_BINARY_DIR}/${root}/${child})
     endif()
