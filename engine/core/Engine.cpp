@@ -12,6 +12,8 @@ namespace {
 Engine* g_current = nullptr;
 constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 constexpr double kTimeEpsilon = 1e-9;
+// Waits are authored in float seconds; allow for float rounding of the wait.
+constexpr double kWaitEpsilon = 1e-5;
 }  // namespace
 
 Engine::Engine() : _previous(g_current) {
@@ -213,7 +215,7 @@ void Engine::QueueDestroy(Component* component) {
 
 void Engine::ProcessDestroys() {
     for (auto& [ref, at] : _delayedDestroys)
-        if (GameObject* o = ref.Get(); o && at <= _time + kTimeEpsilon) {
+        if (GameObject* o = ref.Get(); o && at <= _time + kWaitEpsilon) {
             ref.Reset();
             QueueDestroy(o, 0.0f);
         }
@@ -354,7 +356,7 @@ bool Engine::IsRoutineReady(const RoutineEntry& e) const {
     auto& p = e.handle.promise();
     switch (p.wakeKind) {
         case Routine::WakeKind::Frame: return true;
-        case Routine::WakeKind::Time: return _time + kTimeEpsilon >= p.wakeTime;
+        case Routine::WakeKind::Time: return _time + kWaitEpsilon >= p.wakeTime;
         case Routine::WakeKind::Until: return !p.condition || p.condition();
         case Routine::WakeKind::While: return !p.condition || !p.condition();
         case Routine::WakeKind::Child: return false;

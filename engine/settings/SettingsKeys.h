@@ -1,0 +1,20 @@
+#pragma once
+#include <functional>
+#include <span>
+#include <string>
+
+#include "engine/settings/BuildSettings.h"
+
+namespace tavrill {
+
+// One settings key: its name and how a textual value is checked and stored.
+// Apply returns false (and leaves the settings untouched) when the value is
+// malformed.
+struct SettingsKey {
+    const char* name;
+    std::function<bool(const std::string& value, BuildSettings& settings)> apply;
+};
+
+std::span<const SettingsKey> AllSettingsKeys();
+
+}  // namespace tavrill
