@@ -58,7 +58,7 @@ bool IsServerUrl(const std::string& url) {
 using Field = Secret BuildSettings::*;
 
 SettingsKey AsciiSecret(const char* name, Field field, std::size_t length) {
-    return {name, [field, length](const std::string& v, BuildSettings& s) {
+    return {name, true, [field, length](const std::string& v, BuildSettings& s) {
                 if (v.size() != length || !IsPrintableAscii(v)) return false;
                 s.*field = Secret(v);
                 return true;
@@ -66,7 +66,7 @@ SettingsKey AsciiSecret(const char* name, Field field, std::size_t length) {
 }
 
 SettingsKey HexSecret(const char* name, Field field, std::size_t byteCount) {
-    return {name, [field, byteCount](const std::string& v, BuildSettings& s) {
+    return {name, true, [field, byteCount](const std::string& v, BuildSettings& s) {
                 auto bytes = HexToBytes(v);
                 if (!bytes || bytes->size() != byteCount) return false;
                 s.*field = Secret(*bytes);
@@ -75,7 +75,7 @@ SettingsKey HexSecret(const char* name, Field field, std::size_t byteCount) {
 }
 
 SettingsKey UrlSecret(const char* name, Field field) {
-    return {name, [field](const std::string& v, BuildSettings& s) {
+    return {name, true, [field](const std::string& v, BuildSettings& s) {
                 if (!IsServerUrl(v)) return false;
                 s.*field = Secret(v);
                 return true;
@@ -83,7 +83,7 @@ SettingsKey UrlSecret(const char* name, Field field) {
 }
 
 SettingsKey TextSecret(const char* name, Field field) {
-    return {name, [field](const std::string& v, BuildSettings& s) {
+    return {name, true, [field](const std::string& v, BuildSettings& s) {
                 if (v.empty() || !IsPrintableAscii(v)) return false;
                 s.*field = Secret(v);
                 return true;
@@ -92,7 +92,7 @@ SettingsKey TextSecret(const char* name, Field field) {
 
 template <class Get>
 SettingsKey Number(const char* name, Get get, double min, double max) {
-    return {name, [get, min, max](const std::string& v, BuildSettings& s) {
+    return {name, false, [get, min, max](const std::string& v, BuildSettings& s) {
                 auto value = ParseNumber(v);
                 if (!value || *value < min || *value > max) return false;
                 get(s) = *value;
@@ -102,7 +102,7 @@ SettingsKey Number(const char* name, Get get, double min, double max) {
 
 template <class Get>
 SettingsKey Flag(const char* name, Get get) {
-    return {name, [get](const std::string& v, BuildSettings& s) {
+    return {name, false, [get](const std::string& v, BuildSettings& s) {
                 auto value = ParseBool(v);
                 if (!value) return false;
                 get(s) = *value;
@@ -140,7 +140,7 @@ std::vector<SettingsKey> MakeKeys() {
         Number("notificationPermissionLatency", [](S& s) -> double& { return s.notifications.permissionLatency; },
                0.0, kLongestLatency),
         Flag("notificationPermissionGranted", [](S& s) -> bool& { return s.notifications.permissionGranted; }),
-        {"sdkSeed",
+        {"sdkSeed", false,
          [](const std::string& v, BuildSettings& s) {
              std::uint64_t seed = 0;
              auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), seed);

@@ -12,6 +12,7 @@ namespace tavrill {
 // malformed.
 struct SettingsKey {
     const char* name;
+    bool isText;  // written as a JSON string in settings.json (else a number or a flag)
     std::function<bool(const std::string& value, BuildSettings& settings)> apply;
 };
 

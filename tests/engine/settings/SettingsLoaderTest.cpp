@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <type_traits>
+
+#include "engine/core/Log.h"
+#include "engine/settings/AssetsFolder.h"
+#include "engine/settings/SettingsLoader.h"
+
+namespace tavrill {
+namespace {
+
+template <class T>
+concept Printable = requires(std::ostream& out, const T& value) { out << value; };
+static_assert(Printable<std::string>);
+static_assert(!Printable<Secret>, "a Secret must not be printable");
+static_assert(!std::is_convertible_v<Secret, std::string>, "a Secret must not turn into text implicitly");
+
+std::filesystem::path ShippedAssets() { return std::filesystem::path(TAVRILL_SOURCE_DIR) / "assets"; }
+
+EnvironmentLookup FakeEnvironment(std::map<std::string, std::string> values) {
+    return [values = std::move(values)](const std::string& name) -> std::optional<std::string> {
+        auto it = values.find(name);
+        if (it == values.end()) return std::nullopt;
+        return it->second;
+    };
+}
+
+class LogCapture {
+public:
+    LogCapture() {
+        Log::SetEnabled(true);
+        Log::SetSink([this](LogLevel, const std::string& line) { lines.push_back(line); });
+    }
+    ~LogCapture() { Log::SetSink({}); }
+    std::vector<std::string> lines;
+};
+
+TEST(SettingsLoader, ShippedFileIsCompleteAndValid) {
+    LogCapture log;
+    BuildSettings settings;
+    auto result = SettingsLoader(FakeEnvironment({})).Load(ShippedAssets(), settings);
+    EXPECT_TRUE(result.Ok());
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    EXPECT_EQ(settings.Secrets().size(), 11u);
+    EXPECT_EQ(settings.digestPrefix.Size(), 7u);
+    EXPECT_EQ(settings.digestSalt.Size(), 9u);
+    EXPECT_EQ(settings.legacyPassPhrase.Size(), 10u);
+    EXPECT_EQ(settings.legacySalt.Size(), 13u);
+    EXPECT_EQ(settings.signingPrefix.Size(), 7u);
+    EXPECT_EQ(settings.analyticsBaseUrl.Reveal().rfind("https://", 0), 0u);
+}
+
+TEST(SettingsLoader, HexSaltBecomesRawBytes) {
+    BuildSettings settings;
+    auto result = SettingsLoader(FakeEnvironment({})).LoadText(R"({"legacySalt":"00ff10203040506070809a0b0c"})", settings);
+    ASSERT_TRUE(result.Ok());
+    const std::string& salt = settings.legacySalt.Reveal();
+    ASSERT_EQ(salt.size(), 13u);
+    EXPECT_EQ(static_cast<unsigned char>(salt[0]), 0x00);
+    EXPECT_EQ(static_cast<unsigned char>(salt[1]), 0xff);
+    EXPECT_EQ(static_cast<unsigned char>(salt[12]), 0x0c);
+}
+
+TEST(SettingsLoader, EnvironmentOverridesEachKind) {
+    BuildSettings settings;
+    SettingsLoader loader(FakeEnvironment({{"TAVRILL_DIGEST_PREFIX", "ENVENV1"},
+                                           {"TAVRILL_AD_FILL_RATE", "0.25"},
+                                           {"TAVRILL_SOCIAL_INIT_FAILS", "true"},
+                                           {"TAVRILL_ANALYTICS_BASE_URL", "http://127.0.0.1:8080/a"}}));
+    auto result = loader.LoadText(R"({"digestPrefix":"FILE123","adFillRate":1})", settings);
+    EXPECT_TRUE(result.Ok());
+    EXPECT_EQ(settings.digestPrefix.Reveal(), "ENVENV1");
+    EXPECT_DOUBLE_EQ(settings.ads.fillRate, 0.25);
+    EXPECT_TRUE(settings.social.initFails);
+    EXPECT_EQ(settings.analyticsBaseUrl.Reveal(), "http://127.0.0.1:8080/a");
+}
+
+TEST(SettingsLoader, EnvironmentNamesAreUpperSnakeCase) {
+    EXPECT_EQ(SettingsLoader::EnvironmentName("digestPrefix"), "TAVRILL_DIGEST_PREFIX");
+    EXPECT_EQ(SettingsLoader::EnvironmentName("analyticsBaseUrl"), "TAVRILL_ANALYTICS_BASE_URL");
+    EXPECT_EQ(SettingsLoader::EnvironmentName("gameId"), "TAVRILL_GAME_ID");
+}
+
+// Each malformed value is reported in exactly one line that names the key and
+// not the value, and the field keeps its fallback.
+TEST(SettingsLoader, MalformedValuesFallBackAndAreReportedWithoutTheirValue) {
+    struct Case {
+        const char* key;
+        nlohmann::json value;
+        std::function<bool(const BuildSettings&)> keptFallback;
+    };
+    const std::vector<Case> cases = {
+        {"digestPrefix", "SIXSIX", [](auto& s) { return !s.digestPrefix.IsSet(); }},
+        {"digestSalt", "TENTENTENX", [](auto& s) { return !s.digestSalt.IsSet(); }},
+        {"legacyPassPhrase", "caf\xc3\xa9\xc3\xa9pass", [](auto& s) { return !s.legacyPassPhrase.IsSet(); }},
+        {"legacySalt", "506962851df49e9abe9b950a", [](auto& s) { return !s.legacySalt.IsSet(); }},
+        {"legacySalt", "zz6962851df49e9abe9b950ae8", [](auto& s) { return !s.legacySalt.IsSet(); }},
+        {"signingPrefix", 1234567, [](auto& s) { return !s.signingPrefix.IsSet(); }},
+        {"analyticsBaseUrl", "http://analytics.example.com", [](auto& s) { return !s.analyticsBaseUrl.IsSet(); }},
+        {"storeUrl", "store.example.com/app", [](auto& s) { return !s.storeUrl.IsSet(); }},
+        {"adSdkKey", "", [](auto& s) { return !s.adSdkKey.IsSet(); }},
+        {"adFillRate", 1.5, [](auto& s) { return s.ads.fillRate == AdSimulation{}.fillRate; }},
+        {"adLoadLatency", -1, [](auto& s) { return s.ads.loadLatency == AdSimulation{}.loadLatency; }},
+        {"analyticsAvailable", "yes", [](auto& s) { return s.analytics.available; }},
+        {"sdkSeed", -3, [](auto& s) { return s.sdkSeed == 1u; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        LogCapture log;
+        BuildSettings settings;
+        nlohmann::json document = {{c.key, c.value}};
+        auto result = SettingsLoader(FakeEnvironment({})).LoadText(document.dump(), settings);
+        EXPECT_EQ(result.rejectedValues, 1);
+        EXPECT_TRUE(c.keptFallback(settings));
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find(c.key), std::string::npos);
+        const std::string valueText = c.value.is_string() ? c.value.get<std::string>() : c.value.dump();
+        if (!valueText.empty()) {
+            EXPECT_EQ(log.lines[0].find(valueText), std::string::npos) << log.lines[0];
+        }
+    }
+}
+
+TEST(SettingsLoader, MalformedEnvironmentValueKeepsTheFileValue) {
+    LogCapture log;
+    BuildSettings settings;
+    SettingsLoader loader(FakeEnvironment({{"TAVRILL_DIGEST_SALT", "short"}, {"TAVRILL_AD_FILL_RATE", "lots"}}));
+    auto result = loader.LoadText(R"({"digestSalt":"ABCDEFGHI","adFillRate":0.5})", settings);
+    EXPECT_EQ(result.rejectedValues, 2);
+    EXPECT_EQ(settings.digestSalt.Reveal(), "ABCDEFGHI");
+    EXPECT_DOUBLE_EQ(settings.ads.fillRate, 0.5);
+    ASSERT_EQ(log.lines.size(), 2u);
+    for (const auto& line : log.lines) {
+        EXPECT_EQ(line.find("short"), std::string::npos);
+        EXPECT_EQ(line.find("lots"), std::string::npos);
+    }
+}
+
+TEST(SettingsLoader, UnreadableFileLeavesDefaultsButStillAppliesEnvironment) {
+    LogCapture log;
+    for (const char* text : {"", "[1,2]", "{\"digestPrefix\": "}) {
+        BuildSettings settings;
+        auto result =
+            SettingsLoader(FakeEnvironment({{"TAVRILL_GAME_ID", "game-7"}})).LoadText(text, settings);
+        EXPECT_FALSE(result.fileRead);
+        EXPECT_FALSE(settings.digestPrefix.IsSet());
+        EXPECT_EQ(settings.gameId.Reveal(), "game-7");
+    }
+    BuildSettings settings;
+    auto missing = SettingsLoader(FakeEnvironment({})).Load("/nonexistent/assets", settings);
+    EXPECT_FALSE(missing.fileRead);
+    EXPECT_FALSE(missing.Ok());
+}
+
+TEST(AssetsFolder, FollowsTheEnvironmentAndRejectsAWrongOne) {
+    auto found = FindAssetsFolder();  // ctest sets TAVRILL_ASSETS
+    ASSERT_TRUE(found.has_value());
+    EXPECT_TRUE(std::filesystem::exists(*found / "config" / "settings.json"));
+    EXPECT_FALSE(FindAssetsFolder(FakeEnvironment({{"TAVRILL_ASSETS", "/nonexistent"}})).has_value());
+}
+
+}  // namespace
+}  // namespace tavrill
