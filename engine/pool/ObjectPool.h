@@ -1,0 +1,61 @@
+#pragma once
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/ObjectRef.h"
+
+namespace tavrill {
+
+class GameObject;
+class Transform;
+
+// Instances of templates that are reused instead of destroyed. Parked
+// instances are inactive; a scene load that destroys them is noticed, not a fault.
+class ObjectPool : public EngineService {
+public:
+    ObjectPool();
+    ~ObjectPool() override;
+    static ObjectPool& Current() { return Engine::Current().Service<ObjectPool>(); }
+
+    GameObject* Spawn(const GameObject& prefab, const glm::vec3& position, const glm::quat& rotation,
+                      Transform* parent = nullptr);
+    GameObject* Spawn(const GameObject& prefab, Transform* parent);
+    template <class T> T* Spawn(const T& prefabComponent, const glm::vec3& position, const glm::quat& rotation,
+                                Transform* parent = nullptr);
+
+    // Parks the instance now, or after `delay` seconds of game time. An object
+    // that did not come from a pool is destroyed instead.
+    void Despawn(GameObject* instance, float delay = 0.0f);
+    // Destroys every parked instance of every pool.
+    void ClearAll();
+
+    std::size_t ParkedCount(const GameObject& prefab) const;
+    bool IsSpawned(const GameObject* instance) const;
+
+private:
+    void ParkNow(GameObject* instance);
+    void RunDelayedDespawns();
+
+    std::unordered_map<const GameObject*, std::vector<ObjectRef<GameObject>>> _parked;
+    // instance -> (a ref that tells whether the address is still that instance, its prefab)
+    std::unordered_map<const GameObject*, std::pair<ObjectRef<GameObject>, const GameObject*>> _spawnedFrom;
+    std::vector<std::pair<ObjectRef<GameObject>, double>> _delayed;
+    Engine::SystemId _system = 0;
+};
+
+}  // namespace tavrill
+
+#include "engine/core/GameObject.h"
+
+namespace tavrill {
+template <class T>
+T* ObjectPool::Spawn(const T& prefabComponent, const glm::vec3& position, const glm::quat& rotation,
+                     Transform* parent) {
+    GameObject* instance = Spawn(*prefabComponent.GetGameObject(), position, rotation, parent);
+    return instance ? instance->GetComponent<T>() : nullptr;
+}
+}  // namespace tavrill
