@@ -1,0 +1,34 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/CommandLine.h"
+
+namespace tavrill {
+
+class Engine;
+
+// Runs the game: headless on a stepped clock, or in a window on the real one.
+class Application {
+public:
+    using ReportSection = std::function<void(nlohmann::ordered_json&)>;
+
+    explicit Application(AppOptions options);
+    int Run();
+    // Later layers add what they know to the exit report.
+    void AddReportSection(ReportSection section) { _reportSections.push_back(std::move(section)); }
+
+private:
+    bool LimitReached(const Engine& engine) const;
+    void OpenFirstScene();
+    int RunHeadless(Engine& engine);
+    int RunWindowed(Engine& engine);
+    bool WriteReport(const Engine& engine) const;
+
+    AppOptions _options;
+    std::vector<ReportSection> _reportSections;
+};
+
+}  // namespace tavrill

@@ -1,0 +1,92 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace tavrill {
+
+namespace {
+
+template <class T> bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && out >= 0.0;
+}
+
+}  // namespace
+
+const char* UsageLine() {
+    return "usage: tavrill [--headless] [--frames N] [--seconds S] [--seed N] [--data-dir DIR] [--log] [--dev] "
+           "[--scene NAME] [--report FILE] [--screenshot FILE]";
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tavrill";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/tavrill";
+    return "tavrill-data";
+}
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLineResult result;
+    AppOptions& o = result.options;
+    const std::map<std::string, bool*> switches = {
+        {"--headless", &o.headless}, {"--log", &o.log}, {"--dev", &o.dev}, {"--help", &result.help}};
+    using ValueParser = std::function<bool(const std::string&)>;
+    const std::map<std::string, ValueParser> valued = {
+        {"--frames", [&](const std::string& v) {
+             std::int64_t n = 0;
+             if (!ParseNumber(v, n) || n < 0) return false;
+             o.frames = n;
+             return true;
+         }},
+        {"--seconds", [&](const std::string& v) {
+             double s = 0;
+             if (!ParseSeconds(v, s)) return false;
+             o.seconds = s;
+             return true;
+         }},
+        {"--seed", [&](const std::string& v) {
+             std::uint64_t n = 0;
+             if (!ParseNumber(v, n)) return false;
+             o.seed = n;
+             return true;
+         }},
+        {"--data-dir", [&](const std::string& v) { return !(o.dataDir = v).empty(); }},
+        {"--scene", [&](const std::string& v) { return !(o.scene = v).empty(); }},
+        {"--report", [&](const std::string& v) { return !(o.reportFile = v).empty(); }},
+        {"--screenshot", [&](const std::string& v) { return !(o.screenshotFile = v).empty(); }},
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (auto s = switches.find(arg); s != switches.end()) {
+            *s->second = true;
+            continue;
+        }
+        auto v = valued.find(arg);
+        if (v == valued.end()) {
+            result.error = "tavrill: unknown option '" + arg + "'";
+            return result;
+        }
+        if (i + 1 >= args.size()) {
+            result.error = "tavrill: " + arg + " needs a value";
+            return result;
+        }
+        const std::string& value = args[++i];
+        if (!v->second(value)) {
+            result.error = "tavrill: bad value '" + value + "' for " + arg;
+            return result;
+        }
+    }
+    if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+    return result;
+}
+
+}  // namespace tavrill

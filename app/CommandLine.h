@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavrill {
+
+struct AppOptions {
+    bool headless = false;
+    std::optional<std::int64_t> frames;
+    std::optional<double> seconds;
+    std::optional<std::uint64_t> seed;
+    std::string dataDir;  // empty: the default data folder
+    bool log = false;
+    bool dev = false;
+    std::string scene;
+    std::string reportFile;
+    std::string screenshotFile;
+};
+
+struct CommandLineResult {
+    AppOptions options;
+    std::string error;  // one line; empty when the command line is good
+    bool help = false;
+};
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+const char* UsageLine();
+std::string DefaultDataDir();
+
+}  // namespace tavrill

@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+using namespace tavrill;
+
+TEST(CommandLineTest, ParsesEveryFlag) {
+    auto r = ParseCommandLine({"--headless", "--frames", "10", "--seconds", "2.5", "--seed", "42", "--data-dir", "/tmp/x",
+                               "--log", "--dev", "--scene", "Showcase", "--report", "r.json", "--screenshot", "s.png"});
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    const AppOptions& o = r.options;
+    EXPECT_TRUE(o.headless && o.log && o.dev);
+    EXPECT_EQ(*o.frames, 10);
+    EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+    EXPECT_EQ(*o.seed, 42u);
+    EXPECT_EQ(o.dataDir, "/tmp/x");
+    EXPECT_EQ(o.scene, "Showcase");
+    EXPECT_EQ(o.reportFile, "r.json");
+    EXPECT_EQ(o.screenshotFile, "s.png");
+}
+
+TEST(CommandLineTest, RejectsUnknownAndMalformedFlags) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--bogus"}, {"--frames"}, {"--frames", "ten"}, {"--frames", "-3"}, {"--seconds", "1s"},
+             {"--seed", "1.5"}, {"headless"}}) {
+        auto r = ParseCommandLine(args);
+        EXPECT_FALSE(r.error.empty()) << args[0];
+        EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    }
+}

@@ -1,0 +1,43 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+namespace {
+
+int RunTavrill(const std::string& args) {
+    std::string command = std::string(TAVRILL_EXECUTABLE) + " " + args + " >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::filesystem::path TempDir(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("tavrill-app-test-" + name + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+}  // namespace
+
+TEST(ExecutableTest, BadFlagsExitWithStatusTwo) {
+    EXPECT_EQ(RunTavrill("--no-such-flag"), 2);
+    EXPECT_EQ(RunTavrill("--headless --frames"), 2);
+}
+
+TEST(ExecutableTest, HeadlessRunStopsOnGameTimeAndWritesItsReport) {
+    auto dir = TempDir("report");
+    auto report = dir / "r.json";
+    ASSERT_EQ(RunTavrill("--headless --seconds 1.5 --data-dir " + (dir / "data").string() + " --report " +
+                         report.string()),
+              0);
+    std::ifstream in(report);
+    auto json = nlohmann::json::parse(in);
+    EXPECT_NEAR(json["gameTime"].get<double>(), 1.5, 1e-6);
+    EXPECT_EQ(json["frames"].get<int>(), 90);
+    std::filesystem::remove_all(dir);
+}
