@@ -1,0 +1,201 @@
+#include "engine/store/PrefsFile.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <fstream>
+#include <set>
+
+namespace tavrill {
+namespace {
+
+// A value column without a declared type has no affinity, so SQLite keeps
+// texts as TEXT and integers as INTEGER exactly as they were bound.
+constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value)";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
+
+bool IsCorruption(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+PrefsFileStatus StatusOf(int code) { return IsCorruption(code) ? PrefsFileStatus::NotAStore : PrefsFileStatus::IoError; }
+
+// SQLite would adopt (and later clear) a -wal file lying beside a file it cannot
+// read, so a file without the SQLite header is rejected before SQLite opens it.
+bool LacksStoreHeader(const std::filesystem::path& path) {
+    static constexpr char kMagic[] = "SQLite format 3";  // with its terminating zero: 16 bytes
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;  // missing: a new store
+    char header[sizeof kMagic] = {};
+    in.read(header, sizeof header);
+    if (in.gcount() == 0) return false;  // empty: SQLite treats it as a new store
+    return in.gcount() < static_cast<std::streamsize>(sizeof header) || std::memcmp(header, kMagic, sizeof header) != 0;
+}
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { _code = sqlite3_prepare_v2(db, sql, -1, &_stmt, nullptr); }
+    ~Statement() { sqlite3_finalize(_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int Step() { return _code == SQLITE_OK ? sqlite3_step(_stmt) : _code; }
+    sqlite3_stmt* Get() const { return _stmt; }
+
+private:
+    sqlite3_stmt* _stmt = nullptr;
+    int _code = SQLITE_OK;
+};
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
+    sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
+PrefsFile::~PrefsFile() {
+    sqlite3_finalize(_upsert);
+    sqlite3_finalize(_delete);
+    sqlite3_close(_db);
+}
+
+PrefsFileStatus PrefsFile::Open(const std::filesystem::path& path, std::unique_ptr<PrefsFile>& file, Rows& rows,
+                                std::string& error) {
+    if (LacksStoreHeader(path)) {
+        error = "no SQLite header";
+        return PrefsFileStatus::NotAStore;
+    }
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    const int code = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    std::unique_ptr<PrefsFile> opened(new PrefsFile(db));
+    if (code != SQLITE_OK) {
+        error = opened->LastError();
+        return StatusOf(code);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 250);
+    PrefsFileStatus status = opened->Prepare(error);
+    if (status == PrefsFileStatus::Ok) status = opened->ReadRows(rows, error);
+    if (status == PrefsFileStatus::Ok) file = std::move(opened);
+    return status;
+}
+
+PrefsFileStatus PrefsFile::Prepare(std::string& error) {
+    // Only read until the file is known to be ours: a file that gets moved
+    // aside must keep every byte it had.
+    PrefsFileStatus status = CheckIntegrity(error);
+    if (status == PrefsFileStatus::Ok) status = CheckSchema(error);
+    if (status != PrefsFileStatus::Ok) return status;
+    // FULL syncs the journal at every commit: a completed flush survives a
+    // power cut as well as a killed process.
+    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL") || !Exec(kCreateTable) ||
+        sqlite3_prepare_v2(_db, kUpsert, -1, &_upsert, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(_db, kDelete, -1, &_delete, nullptr) != SQLITE_OK) {
+        error = LastError();
+        return StatusOf(sqlite3_extended_errcode(_db));
+    }
+    return PrefsFileStatus::Ok;
+}
+
+PrefsFileStatus PrefsFile::CheckIntegrity(std::string& error) {
+    Statement check(_db, "PRAGMA quick_check");
+    const int code = check.Step();
+    if (code != SQLITE_ROW) {
+        error = LastError();
+        return StatusOf(code);
+    }
+    if (ColumnText(check.Get(), 0) != "ok") {
+        error = "integrity check: " + ColumnText(check.Get(), 0);
+        return PrefsFileStatus::NotAStore;
+    }
+    return PrefsFileStatus::Ok;
+}
+
+PrefsFileStatus PrefsFile::CheckSchema(std::string& error) {
+    std::set<std::string> columns;
+    Statement info(_db, "SELECT name FROM pragma_table_info('prefs')");
+    int code;
+    while ((code = info.Step()) == SQLITE_ROW) columns.insert(ColumnText(info.Get(), 0));
+    if (code != SQLITE_DONE) {
+        error = LastError();
+        return StatusOf(code);
+    }
+    if (!columns.empty() && (!columns.contains("key") || !columns.contains("value"))) {
+        error = "table prefs has no key and value columns";
+        return PrefsFileStatus::NotAStore;
+    }
+    return PrefsFileStatus::Ok;
+}
+
+PrefsFileStatus PrefsFile::ReadRows(Rows& rows, std::string& error) {
+    Statement select(_db, "SELECT key, value FROM prefs");
+    int code;
+    while ((code = select.Step()) == SQLITE_ROW) {
+        std::string key = ColumnText(select.Get(), 0);
+        switch (sqlite3_column_type(select.Get(), 1)) {
+            case SQLITE_INTEGER: rows[key] = static_cast<std::int64_t>(sqlite3_column_int64(select.Get(), 1)); break;
+            case SQLITE_TEXT: rows[key] = ColumnText(select.Get(), 1); break;
+            default: break;  // a real, blob or null put there by hand: not a value the game wrote
+        }
+    }
+    if (code != SQLITE_DONE) {
+        error = LastError();
+        return StatusOf(code);
+    }
+    return PrefsFileStatus::Ok;
+}
+
+bool PrefsFile::Write(const std::vector<PrefChange>& changes, std::string& error) {
+    if (!Exec("BEGIN IMMEDIATE")) {
+        error = LastError();
+        return false;
+    }
+    for (const PrefChange& change : changes) {
+        if (!Apply(change)) {
+            error = LastError();
+            Exec("ROLLBACK");
+            return false;
+        }
+    }
+    if (!Exec("COMMIT")) {
+        error = LastError();
+        if (!sqlite3_get_autocommit(_db)) Exec("ROLLBACK");
+        return false;
+    }
+    return true;
+}
+
+bool PrefsFile::Apply(const PrefChange& change) {
+    sqlite3_stmt* stmt = change.value ? _upsert : _delete;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    BindText(stmt, 1, change.key);
+    if (change.value) {
+        if (const auto* text = std::get_if<std::string>(&*change.value)) {
+            BindText(stmt, 2, *text);
+        } else {
+            sqlite3_bind_int64(stmt, 2, std::get<std::int64_t>(*change.value));
+        }
+    }
+    const int code = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return code == SQLITE_DONE;
+}
+
+bool PrefsFile::Exec(const char* sql) { return sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+std::string PrefsFile::LastError() const {
+    if (!_db) return "out of memory";
+    return std::string(sqlite3_errmsg(_db)) + " (code " + std::to_string(sqlite3_extended_errcode(_db)) + ")";
+}
+
+}  // namespace tavrill
