@@ -1,0 +1,27 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace tavrill {
+
+UiGroupState CanvasGroup::Apply(const GameObject& object, const UiGroupState& fromParent) {
+    UiGroupState state = fromParent;
+    for (auto& component : object.Components()) {
+        auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+        if (!group || !group->IsEnabled() || group->IsDestroying()) continue;
+        state = group->_ignoreParentGroups ? group->_state : state.Combined(group->_state);
+    }
+    return state;
+}
+
+UiGroupState CanvasGroup::EffectiveState(const GameObject& object) {
+    std::vector<const GameObject*> chain;
+    for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) chain.push_back(t->GetGameObject());
+    UiGroupState state;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) state = Apply(**it, state);
+    return state;
+}
+
+}  // namespace tavrill

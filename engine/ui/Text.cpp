@@ -1,0 +1,96 @@
+#include "engine/ui/Text.h"
+
+#include <cmath>
+
+#include "engine/math/MathUtil.h"
+#include "engine/ui/RectTransform.h"
+
+namespace tavrill {
+
+void Text::SetContent(std::string utf8) {
+    if (utf8 == _content) return;
+    _content = std::move(utf8);
+    _codepoints = DecodeUtf8(_content);
+}
+
+void Text::SetBestFit(bool enabled, float minSize, float maxSize) {
+    _bestFit = enabled;
+    _minSize = minSize;
+    _maxSize = std::max(minSize, maxSize);
+}
+
+UiRect Text::CurrentRect() const {
+    const RectTransform* rect = GetRectTransform();
+    return rect ? rect->Rect() : UiRect{};
+}
+
+TextStyle Text::ResolvedStyle(const UiRect& rect) const {
+    TextStyle style = _style;
+    if (!_bestFit) return style;
+    UiFonts& fonts = UiFonts::Current();
+    auto fits = [&](int size) {
+        style.size = static_cast<float>(size);
+        const glm::vec2 used = TextLayout::Build(fonts, _codepoints, style, rect).size;
+        return used.x <= rect.size.x + 1e-3f && used.y <= rect.size.y + 1e-3f;
+    };
+    int low = static_cast<int>(std::ceil(_minSize)), high = static_cast<int>(std::floor(_maxSize));
+    if (!fits(low)) {
+        style.size = static_cast<float>(low);
+        return style;
+    }
+    while (low < high) {
+        const int mid = (low + high + 1) / 2;
+        if (fits(mid))
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    style.size = static_cast<float>(low);
+    return style;
+}
+
+float Text::ResolvedFontSize() const { return ResolvedStyle(CurrentRect()).size; }
+
+float Text::PreferredWidth() const { return TextLayout::Measure(UiFonts::Current(), _codepoints, _style).x; }
+float Text::PreferredHeight() const { return TextLayout::Measure(UiFonts::Current(), _codepoints, _style).y; }
+
+TextLayout Text::Layout() const {
+    const UiRect rect = CurrentRect();
+    return TextLayout::Build(UiFonts::Current(), _codepoints, ResolvedStyle(rect), rect);
+}
+
+void Text::PopulateMesh(UiMesh& mesh, const UiRect& rect, float pixelsPerUnit) {
+    if (_codepoints.empty()) return;
+    UiFonts& fonts = UiFonts::Current();
+    const TextStyle style = ResolvedStyle(rect);
+    const TextLayout layout = TextLayout::Build(fonts, _codepoints, style, rect);
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(style.size * pixelsPerUnit)));
+    const float unitsPerPixel = style.size / static_cast<float>(pixelSize);
+
+    int page = -1;
+    auto addGlyphs = [&](const glm::vec2& offset, const glm::vec4& color) {
+        for (const auto& placed : layout.glyphs) {
+            const GlyphImage* glyph = fonts.Glyph(style.font, pixelSize, placed.codepoint);
+            if (!glyph || glyph->page < 0) continue;
+            if (page < 0) page = glyph->page;
+            if (glyph->page != page) continue;  // a rare glyph that landed on another atlas page
+            const glm::vec2 topLeft = placed.pen + offset + glm::vec2(glyph->bearing.x, glyph->bearing.y) * unitsPerPixel;
+            const glm::vec2 size = glyph->size * unitsPerPixel;
+            mesh.AddQuad({topLeft.x, topLeft.y - size.y}, {topLeft.x + size.x, topLeft.y}, glyph->uvMin, glyph->uvMax,
+                         color);
+        }
+    };
+    if (_outlineWidth > 0.0f) {
+        // Eight offset copies behind the glyphs read as an outline at the widths the HUD uses.
+        glm::vec4 outline = _outlineColor;
+        outline.a *= Color().a;
+        for (int i = 0; i < 8; ++i) {
+            const float angle = static_cast<float>(i) * Math::kPi / 4.0f;
+            addGlyphs(glm::vec2(std::cos(angle), std::sin(angle)) * _outlineWidth, outline);
+        }
+    }
+    addGlyphs(glm::vec2(0.0f), Color());
+    mesh.texture = fonts.PageTexture(page);
+}
+
+}  // namespace tavrill

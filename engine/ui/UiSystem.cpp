@@ -1,0 +1,138 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiFonts.h"
+
+namespace tavrill {
+namespace {
+
+bool IsRootCanvas(const Canvas& canvas) {
+    for (Transform* t = canvas.GetTransform().Parent(); t; t = t->Parent())
+        if (t->GetGameObject()->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+float PixelsPerUnit(const Canvas& canvas) {
+    return canvas.RenderMode() == CanvasRenderMode::WorldSpace ? canvas.TextPixelsPerUnit() : canvas.ScaleFactor();
+}
+
+}  // namespace
+
+UiSystem::UiSystem() : _engine(Engine::Current()) {
+    _renderSystem = _engine.AddSystem(Stage::Render, [this] { Render(UiBatch::Current()); }, kRenderOrder);
+}
+
+UiSystem::~UiSystem() { _engine.RemoveSystem(_renderSystem); }
+
+void UiSystem::Register(Canvas* canvas) {
+    if (std::find(_canvases.begin(), _canvases.end(), canvas) == _canvases.end()) _canvases.push_back(canvas);
+}
+void UiSystem::Unregister(Canvas* canvas) { std::erase(_canvases, canvas); }
+
+std::array<glm::vec2, 4> UiSystem::Element::ScreenCorners() const {
+    const glm::vec2 local[4] = {rect.min, {rect.min.x, rect.Max().y}, rect.Max(), {rect.Max().x, rect.min.y}};
+    std::array<glm::vec2, 4> corners;
+    for (int i = 0; i < 4; ++i)
+        corners[i] = glm::vec2(canvas->CanvasToScreen(glm::vec2(toCanvas * glm::vec4(local[i], 0.0f, 1.0f))));
+    return corners;
+}
+
+bool UiSystem::Element::Visible() const {
+    return canvas->CanvasToScreen(glm::vec2(toCanvas * glm::vec4(rect.Center(), 0.0f, 1.0f))).z > 0.0f;
+}
+
+std::vector<Canvas*> UiSystem::CanvasesInDrawOrder() const {
+    struct Entry {
+        Canvas* canvas;
+        bool world;
+        float depth;
+    };
+    std::vector<Entry> entries;
+    for (Canvas* canvas : _canvases) {
+        if (!canvas->IsActiveAndEnabled() || !IsRootCanvas(*canvas)) continue;
+        const bool world = canvas->RenderMode() == CanvasRenderMode::WorldSpace;
+        const float depth = world ? _camera.WorldToScreen(canvas->GetTransform().Position()).z : 0.0f;
+        entries.push_back({canvas, world, depth});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.world != b.world) return a.world;
+        if (a.canvas->SortOrder() != b.canvas->SortOrder()) return a.canvas->SortOrder() < b.canvas->SortOrder();
+        if (a.depth != b.depth) return a.depth > b.depth;  // farther first
+        return a.canvas->CreationIndex() < b.canvas->CreationIndex();
+    });
+    std::vector<Canvas*> out;
+    for (auto& e : entries) out.push_back(e.canvas);
+    return out;
+}
+
+void UiSystem::ForEachElement(const std::function<void(const Element&)>& visit) const {
+    for (Canvas* canvas : CanvasesInDrawOrder()) {
+        const GameObject& object = *canvas->GetGameObject();
+        Element root;
+        root.canvas = canvas;
+        root.rect = {-canvas->RootPivot() * canvas->Size(), canvas->Size()};
+        root.group = CanvasGroup::EffectiveState(object);
+        VisitGraphics(object, root, visit);
+        VisitChildren(object.GetTransform(), root, canvas->Size(), canvas->RootPivot(), visit);
+    }
+}
+
+void UiSystem::VisitChildren(const Transform& parent, const Element& parentElement, const glm::vec2& parentSize,
+                             const glm::vec2& parentPivot, const std::function<void(const Element&)>& visit) const {
+    for (Transform* child : parent.Children()) {
+        const GameObject& object = *child->GetGameObject();
+        if (!object.ActiveInHierarchy()) continue;
+        const RectTransform* rect = object.GetComponent<RectTransform>();
+        if (!rect) continue;  // not an interface element: nothing below it is laid out
+        const auto layout = rect->LayoutIn(parentSize, parentPivot, false);
+        const auto drawLayout = rect->LayoutIn(parentSize, parentPivot, true);
+        Element element;
+        element.canvas = parentElement.canvas;
+        element.rect = {-rect->Pivot() * layout.size, layout.size};
+        element.toCanvas = parentElement.toCanvas * layout.toParent;
+        element.drawToCanvas = parentElement.drawToCanvas * drawLayout.toParent;
+        element.group = CanvasGroup::Apply(object, parentElement.group);
+        VisitGraphics(object, element, visit);
+        VisitChildren(*child, element, layout.size, rect->Pivot(), visit);
+    }
+}
+
+void UiSystem::VisitGraphics(const GameObject& object, const Element& element,
+                             const std::function<void(const Element&)>& visit) const {
+    for (auto& component : object.Components()) {
+        auto* graphic = dynamic_cast<Graphic*>(component.get());
+        if (!graphic || !graphic->IsActiveAndEnabled() || graphic->IsDestroying()) continue;
+        Element copy = element;
+        copy.graphic = graphic;
+        visit(copy);
+    }
+}
+
+void UiSystem::Render(UiBatch& batch) {
+    _lastSubmission = {batch.Vertices().size(), batch.Indices().size(), 0};
+    ForEachElement([&](const Element& element) { Submit(batch, element); });
+    _lastSubmission.indexCount = batch.Indices().size() - _lastSubmission.firstIndex;
+    if (auto* fonts = _engine.FindService<UiFonts>()) fonts->UploadChangedPages(batch);
+}
+
+void UiSystem::Submit(UiBatch& batch, const Element& element) {
+    if (element.group.alpha <= 0.0f) return;
+    _mesh.Clear();
+    element.graphic->PopulateMesh(_mesh, element.rect, PixelsPerUnit(*element.canvas));
+    if (_mesh.indices.empty()) return;
+    const glm::vec4 tint = element.graphic->Tint() * glm::vec4(1.0f, 1.0f, 1.0f, element.group.alpha);
+    _screenVertices.clear();
+    for (const UiVertex& v : _mesh.vertices) {
+        const glm::vec2 canvasPoint = glm::vec2(element.drawToCanvas * glm::vec4(v.position, 0.0f, 1.0f));
+        const glm::vec3 screen = element.canvas->CanvasToScreen(canvasPoint);
+        if (screen.z <= 0.0f) return;  // behind the camera: the whole graphic is skipped
+        _screenVertices.push_back({glm::vec2(screen), v.uv, v.color * tint});
+    }
+    batch.Submit(_mesh.texture, _screenVertices, _mesh.indices);
+}
+
+}  // namespace tavrill

@@ -1,0 +1,84 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/render/UiBatch.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiCamera.h"
+#include "engine/ui/UiMesh.h"
+
+namespace tavrill {
+
+class Canvas;
+class Graphic;
+
+// Lays out every canvas and submits its graphics into the UiBatch once a
+// frame, at Stage::Render order kRenderOrder, before the renderer draws the
+// batch. The app tells it the screen size and the camera world-space
+// canvases are seen through.
+class UiSystem : public EngineService {
+public:
+    static constexpr int kRenderOrder = -100;
+
+    static UiSystem& Current() { return Engine::Current().Service<UiSystem>(); }
+    UiSystem();
+    ~UiSystem() override;
+
+    const glm::vec2& ScreenSize() const { return _screenSize; }
+    void SetScreenSize(const glm::vec2& pixels) { _screenSize = pixels; }
+    const UiCamera& Camera() const { return _camera; }
+    void SetCamera(const UiCamera& camera) { _camera = camera; }
+
+    // A graphic as it is laid out now.
+    struct Element {
+        Graphic* graphic = nullptr;
+        const Canvas* canvas = nullptr;
+        UiRect rect;                   // in the element's space
+        glm::mat4 toCanvas{1.0f};      // layout, for hit testing
+        glm::mat4 drawToCanvas{1.0f};  // with visual scales, for drawing
+        UiGroupState group;
+        std::array<glm::vec2, 4> ScreenCorners() const;  // of the layout rect
+        bool Visible() const;                            // false behind a world-space canvas's camera
+    };
+    // Every active graphic in draw order, bottom first.
+    void ForEachElement(const std::function<void(const Element&)>& visit) const;
+    // The active root canvases in draw order.
+    std::vector<Canvas*> CanvasesInDrawOrder() const;
+
+    void Render(UiBatch& batch);
+    // Where the last Render put its triangles in the batch (tests read them).
+    struct Submission {
+        std::size_t firstVertex = 0;
+        std::size_t firstIndex = 0;
+        std::size_t indexCount = 0;
+    };
+    const Submission& LastSubmission() const { return _lastSubmission; }
+
+    void Register(Canvas* canvas);
+    void Unregister(Canvas* canvas);
+
+private:
+    void VisitChildren(const Transform& parent, const Element& parentElement, const glm::vec2& parentSize,
+                       const glm::vec2& parentPivot, const std::function<void(const Element&)>& visit) const;
+    void VisitGraphics(const GameObject& object, const Element& element,
+                       const std::function<void(const Element&)>& visit) const;
+    void Submit(UiBatch& batch, const Element& element);
+
+    Engine& _engine;
+    Engine::SystemId _renderSystem = 0;
+    glm::vec2 _screenSize{540.0f, 960.0f};
+    UiCamera _camera;
+    std::vector<Canvas*> _canvases;
+    UiMesh _mesh;
+    std::vector<UiVertex> _screenVertices;
+    Submission _lastSubmission;
+};
+
+}  // namespace tavrill
