@@ -38,7 +38,14 @@ void Input::InjectGamepadButton(int pad, GamepadButton button, bool down) {
 }
 void Input::InjectReleaseAll() { _queue.push_back({Kind::ReleaseAll}); }
 
+void Input::InjectText(std::string utf8) {
+    Queued e{Kind::Text};
+    e.text = std::move(utf8);
+    _queue.push_back(std::move(e));
+}
+
 void Input::BeginFrame() {
+    _typedText.clear();
     _keys.ClearEdges();
     _pointer.ClearEdges();
     for (Pad& pad : _pads) pad.buttons.ClearEdges();
@@ -59,13 +66,9 @@ void Input::Apply(const Queued& e) {
     switch (e.kind) {
     case Kind::KeyDown: _keys.Set(code, true); break;
     case Kind::KeyUp: _keys.Set(code, false); break;
-    case Kind::PointerMove: _pointerPosition = e.position; break;
+    case Kind::PointerMove:
     case Kind::PointerDown:
-    case Kind::PointerUp:
-        _pointerPosition = e.position;
-        if (e.kind == Kind::PointerDown) _pointerPressPosition = e.position;
-        _pointer.Set(code, e.kind == Kind::PointerDown);
-        break;
+    case Kind::PointerUp: ApplyPointer(e); break;
     case Kind::TouchBegin:
     case Kind::TouchMove:
     case Kind::TouchEnd: ApplyTouch(e); break;
@@ -77,17 +80,41 @@ void Input::Apply(const Queued& e) {
     case Kind::PadButtonDown:
     case Kind::PadButtonUp: PadFor(static_cast<int>(e.id)).buttons.Set(code, e.kind == Kind::PadButtonDown); break;
     case Kind::ReleaseAll: ReleaseEverything(); break;
+    case Kind::Text: _typedText += e.text; break;
     }
+}
+
+bool Input::Route(PointerAction::Type type, std::int64_t pointerId, glm::vec2 position) {
+    return _router && _router(PointerAction{type, pointerId, position}) && type == PointerAction::Type::Down;
+}
+
+void Input::ApplyPointer(const Queued& e) {
+    _pointerPosition = e.position;
+    const bool left = e.code == static_cast<int>(PointerButton::Left);
+    if (e.kind == Kind::PointerMove) {
+        if (_pointer.held[Index(PointerButton::Left)]) Route(PointerAction::Type::Move, PointerAction::kMouse, e.position);
+        return;
+    }
+    const bool down = e.kind == Kind::PointerDown;
+    const auto button = static_cast<std::size_t>(e.code);
+    if (left && down != _pointer.held[button]) {
+        if (down) _pointerPressPosition = e.position;
+        bool claimed = Route(down ? PointerAction::Type::Down : PointerAction::Type::Up, PointerAction::kMouse, e.position);
+        _pointerClaimed = down && claimed;
+    }
+    _pointer.Set(button, down);
 }
 
 void Input::ApplyTouch(const Queued& e) {
     auto it = std::find_if(_touches.begin(), _touches.end(), [&](const Touch& t) { return t.id == e.id; });
     if (e.kind == Kind::TouchBegin) {
         if (it != _touches.end()) _touches.erase(it);  // a lost end: the finger starts over
-        _touches.push_back({e.id, e.position, e.position, TouchPhase::Began});
+        bool claimed = Route(PointerAction::Type::Down, e.id, e.position);
+        _touches.push_back({e.id, e.position, e.position, TouchPhase::Began, claimed});
         return;
     }
     if (it == _touches.end() || it->phase == TouchPhase::Ended) return;
+    Route(e.kind == Kind::TouchEnd ? PointerAction::Type::Up : PointerAction::Type::Move, e.id, e.position);
     it->position = e.position;
     if (e.kind == Kind::TouchEnd) it->phase = TouchPhase::Ended;
     else if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;  // a new finger reads Began for its frame
@@ -95,7 +122,11 @@ void Input::ApplyTouch(const Queued& e) {
 
 void Input::ReleaseEverything() {
     _keys.ReleaseAll();
+    if (_pointer.held[Index(PointerButton::Left)]) Route(PointerAction::Type::Up, PointerAction::kMouse, _pointerPosition);
     _pointer.ReleaseAll();
+    _pointerClaimed = false;
+    for (const Touch& t : _touches)
+        if (t.phase != TouchPhase::Ended) Route(PointerAction::Type::Up, t.id, t.position);
     for (Pad& pad : _pads) {
         pad.buttons.ReleaseAll();
         std::fill(std::begin(pad.axes), std::end(pad.axes), 0.0f);

@@ -2,6 +2,7 @@
 #include <bitset>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -23,6 +24,17 @@ struct Touch {
     glm::vec2 position{0.0f};
     glm::vec2 startPosition{0.0f};
     TouchPhase phase = TouchPhase::Began;
+    bool claimed = false;  // the press landed on the interface; the joystick leaves it alone
+};
+
+// A press, drag or release of the left mouse button or a finger, handed to
+// the pointer router as it is applied.
+struct PointerAction {
+    enum class Type { Down, Move, Up };
+    static constexpr std::int64_t kMouse = -1;  // pointerId of the mouse; fingers use their own id
+    Type type = Type::Down;
+    std::int64_t pointerId = kMouse;
+    glm::vec2 position{0.0f};
 };
 
 // Keyboard, pointer, touch and gamepads as the frame sees them. Whatever is
@@ -61,10 +73,22 @@ public:
 
     // Pointer (mouse), screen pixels
     glm::vec2 PointerPosition() const { return _pointerPosition; }
-    glm::vec2 PointerPressPosition() const { return _pointerPressPosition; }  // where the last press landed
+    glm::vec2 PointerPressPosition() const { return _pointerPressPosition; }  // where the last left press landed
     bool IsPointerHeld(PointerButton b = PointerButton::Left) const { return _pointer.held[Index(b)]; }
     bool WasPointerPressed(PointerButton b = PointerButton::Left) const { return _pointer.pressed[Index(b)]; }
     bool WasPointerReleased(PointerButton b = PointerButton::Left) const { return _pointer.released[Index(b)]; }
+
+    // The press that started the current left-button hold landed on the interface.
+    bool IsPointerClaimed() const { return _pointerClaimed; }
+
+    // Sees every pointer action at FrameStart, in order; returning true for a
+    // Down claims that press for the interface (the app routes them to the UI
+    // here, so a button over the joystick area does not also steer).
+    void SetPointerRouter(std::function<bool(const PointerAction&)> router) { _router = std::move(router); }
+
+    // Text typed since the previous frame (UTF-8), for text fields.
+    const std::string& TypedText() const { return _typedText; }
+    void InjectText(std::string utf8);
 
     // Fingers down this frame, plus those lifted this frame (phase Ended).
     const std::vector<Touch>& Touches() const { return _touches; }
@@ -112,7 +136,7 @@ private:
     };
     enum class Kind {
         KeyDown, KeyUp, PointerMove, PointerDown, PointerUp, TouchBegin, TouchMove, TouchEnd,
-        PadAdded, PadRemoved, PadAxis, PadButtonDown, PadButtonUp, ReleaseAll
+        PadAdded, PadRemoved, PadAxis, PadButtonDown, PadButtonUp, ReleaseAll, Text
     };
     struct Queued {
         Kind kind;
@@ -120,12 +144,15 @@ private:
         std::int64_t id = 0;  // finger or pad
         glm::vec2 position{0.0f};
         float value = 0.0f;
+        std::string text = {};
     };
 
     template <class E> static std::size_t Index(E e) { return static_cast<std::size_t>(e); }
     void BeginFrame();
     void Apply(const Queued& e);
+    void ApplyPointer(const Queued& e);
     void ApplyTouch(const Queued& e);
+    bool Route(PointerAction::Type type, std::int64_t pointerId, glm::vec2 position);
     Pad& PadFor(int id);
     const Pad* FindPad(int id) const;
     void ReleaseEverything();
@@ -137,6 +164,9 @@ private:
     Buttons<static_cast<std::size_t>(PointerButton::Count)> _pointer;
     glm::vec2 _pointerPosition{0.0f};
     glm::vec2 _pointerPressPosition{0.0f};
+    bool _pointerClaimed = false;
+    std::function<bool(const PointerAction&)> _router;
+    std::string _typedText;
     std::vector<Touch> _touches;
     std::vector<Pad> _pads;
     std::vector<VirtualJoystick*> _joysticks;

@@ -14,7 +14,7 @@ namespace tavrill {
 // Turns SDL's events into Input's injection calls. The window loop calls
 // SdlInput::HandleEvent for every event it polls and needs nothing else:
 // keys (by scancode), mouse, fingers (SDL's mouse-from-touch and
-// touch-from-mouse copies are skipped), game controllers with hot-plug and
+// touch-from-mouse copies are skipped), typed text, game controllers with hot-plug and
 // rumble, focus loss. The app initialises SDL_INIT_GAMECONTROLLER with its
 // window so pads already plugged in announce themselves.
 class SdlInput : public EngineService {

@@ -54,11 +54,12 @@ void VirtualJoystick::ContinueDrag(const Input& input) {
 
 void VirtualJoystick::TryStartDrag(const Input& input) {
     for (const Touch& t : input.Touches())
-        if (t.phase == TouchPhase::Began && DragArea.Contains(t.startPosition)) {
+        if (t.phase == TouchPhase::Began && !t.claimed && DragArea.Contains(t.startPosition)) {
             StartDrag(JoystickSource::Touch, t.id, t.startPosition);
             return DragTo(t.position);  // the finger may have moved within its first frame
         }
-    if (input.WasPointerPressed() && input.IsPointerHeld() && DragArea.Contains(input.PointerPressPosition())) {
+    if (input.WasPointerPressed() && input.IsPointerHeld() && !input.IsPointerClaimed() &&
+        DragArea.Contains(input.PointerPressPosition())) {
         StartDrag(JoystickSource::Pointer, 0, input.PointerPressPosition());
         DragTo(input.PointerPosition());
     }

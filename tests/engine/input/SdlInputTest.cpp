@@ -114,6 +114,19 @@ TEST_F(SdlInputTest, ControllerAxesAndFocusLoss) {
     EXPECT_FALSE(input.Rumble(1.0f, 100));  // a pad known only from its events has no motor to drive
 }
 
+TEST_F(SdlInputTest, TypedTextLastsOneFrame) {
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "Ar", sizeof(text.text.text));
+    SdlInput::HandleEvent(text);
+    SDL_strlcpy(text.text.text, "\xC3\xA9", sizeof(text.text.text));  // é
+    SdlInput::HandleEvent(text);
+    Frame();
+    EXPECT_EQ(input.TypedText(), "Ar\xC3\xA9");
+    Frame();
+    EXPECT_EQ(input.TypedText(), "");
+}
+
 TEST_F(SdlInputTest, ResizeUpdatesTheScale) {
     SDL_Event resize{};
     resize.type = SDL_WINDOWEVENT;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
@@ -84,6 +87,34 @@ TEST_F(JoystickTest, PressesOutsideTheAreaDoNotGrab) {
     input.InjectTouchMove(1, {270, 800});
     Frame();
     ExpectIdle();
+}
+
+TEST_F(JoystickTest, PressesTheInterfaceClaimsAreNotSteering) {
+    std::vector<std::string> routed;
+    input.SetPointerRouter([&](const PointerAction& a) {
+        const char* type[] = {"down", "move", "up"};
+        routed.push_back(std::string(type[int(a.type)]) + " " + std::to_string(a.pointerId));
+        return a.position.x > 500;  // a button at the right edge
+    });
+    input.InjectPointerDown({520, 700});
+    input.InjectTouchBegin(3, {530, 700});
+    Frame();
+    input.InjectPointerMove({300, 700});
+    input.InjectTouchMove(3, {300, 700});
+    Frame();
+    ExpectIdle();
+    EXPECT_TRUE(input.IsPointerClaimed());
+    EXPECT_TRUE(input.FindTouch(3)->claimed);
+
+    input.InjectPointerUp({300, 700});
+    input.InjectTouchEnd(3, {300, 700});
+    input.InjectPointerMove({0, 0});  // hovering is not routed
+    input.InjectTouchBegin(4, {100, 700});  // away from the button: steers
+    Frame();
+    EXPECT_FALSE(input.IsPointerClaimed());
+    EXPECT_EQ(joystick->ActiveSource(), JoystickSource::Touch);
+    std::vector<std::string> expected = {"down -1", "down 3", "move -1", "move 3", "up -1", "up 3", "down 4"};
+    EXPECT_EQ(routed, expected);
 }
 
 TEST_F(JoystickTest, FirstFingerInTheAreaSteersOthersDoNot) {
