@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 
@@ -93,6 +94,37 @@ TEST(AudioClip, MixNeverClipsAndIsRepeatable) {
     EXPECT_LE(peak, 1.0f);
     EXPECT_GT(peak, 0.99f);
     EXPECT_EQ(Make("noise 0.1 decay")->samples, Make("noise 0.1 decay")->samples);
+}
+
+// The kinds of sound the game describes in its data: each reads, stays short,
+// never clips and starts and ends in silence (no click at either edge).
+TEST(AudioClip, GameSoundsStayClean) {
+    struct Case {
+        const char* name;
+        const char* text;
+    } sounds[] = {
+        {"chop", "noise 0.09 lp=2200 hp=150 decay vol=0.8 & triangle 180>70 0.12 decay vol=0.7"},
+        {"pickaxe", "square 1850 0.12 decay=40 duty=0.3 vol=0.25 & sine 2630 0.18 decay=25 vol=0.3"
+                    " & noise 0.04 hp=2500 decay vol=0.5"},
+        {"coin", "square B5 0.07 vol=0.35; square E6 0.3 decay vol=0.35"},
+        {"bow", "noise 0.12 hp=600 lp=4000 decay vol=0.5 & sweep 420 110 0.14 decay vol=0.5"},
+        {"step", "noise 0.06 lp=500 decay vol=0.7 & sine 90>60 0.05 decay vol=0.4"},
+        {"click", "sine 1800 0.025 decay attack=0.001 release=0.005 vol=0.5"},
+        {"levelup", "square C5 0.09 vol=0.3; square E5 0.09 vol=0.3; square G5 0.09 vol=0.3;"
+                    " square C6 0.35 decay vib=6:0.15 vol=0.3 & triangle C5 0.35 decay vol=0.3"},
+    };
+    for (const Case& c : sounds) {
+        auto parsed = ParseClipDesc(c.name, c.text);
+        ASSERT_TRUE(parsed.Ok()) << c.name << ": " << parsed.error;
+        auto clip = SynthesizeClip(parsed.desc);
+        EXPECT_LT(clip->Duration(), 1.0f) << c.name;
+        float peak = 0.0f;
+        for (float v : clip->samples) peak = std::max(peak, std::fabs(v));
+        EXPECT_GT(peak, 0.1f) << c.name;
+        EXPECT_LE(peak, 1.0f) << c.name;
+        EXPECT_LT(std::fabs(clip->samples.front()), 0.05f) << c.name;
+        EXPECT_LT(std::fabs(clip->samples.back()), 0.05f) << c.name;
+    }
 }
 
 }  // namespace
