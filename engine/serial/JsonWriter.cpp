@@ -1,0 +1,112 @@
+#include "engine/serial/JsonWriter.h"
+
+#include <cassert>
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+namespace tavrill {
+namespace {
+
+template <class Number> void AppendNumber(std::string& text, Number value) {
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    text.append(buffer, result.ptr);
+}
+
+}  // namespace
+
+void JsonWriter::BeforeValue() {
+    if (_afterKey) {
+        _afterKey = false;
+        return;
+    }
+    if (_containerIsEmpty.empty()) {
+        assert(_text.empty() && "JsonWriter: one document holds one top-level value");
+        return;
+    }
+    if (!_containerIsEmpty.back()) _text += ',';
+    _containerIsEmpty.back() = false;
+}
+
+void JsonWriter::BeginObject() {
+    BeforeValue();
+    _text += '{';
+    _containerIsEmpty.push_back(true);
+}
+
+void JsonWriter::EndObject() {
+    assert(!_containerIsEmpty.empty() && !_afterKey && "JsonWriter: EndObject without an open object");
+    _containerIsEmpty.pop_back();
+    _text += '}';
+}
+
+void JsonWriter::BeginArray() {
+    BeforeValue();
+    _text += '[';
+    _containerIsEmpty.push_back(true);
+}
+
+void JsonWriter::EndArray() {
+    assert(!_containerIsEmpty.empty() && "JsonWriter: EndArray without an open array");
+    _containerIsEmpty.pop_back();
+    _text += ']';
+}
+
+void JsonWriter::Key(std::string_view name) {
+    assert(!_afterKey && "JsonWriter: a Key must be followed by its value");
+    BeforeValue();
+    AppendQuoted(name);
+    _text += ':';
+    _afterKey = true;
+}
+
+void JsonWriter::Bool(bool value) {
+    BeforeValue();
+    _text += value ? "true" : "false";
+}
+
+void JsonWriter::Int(std::int64_t value) {
+    BeforeValue();
+    AppendNumber(_text, value);
+}
+
+void JsonWriter::Uint(std::uint64_t value) {
+    BeforeValue();
+    AppendNumber(_text, value);
+}
+
+void JsonWriter::Float(float value) {
+    BeforeValue();
+    if (std::isfinite(value)) {
+        AppendNumber(_text, value);
+    } else {
+        _text += "null";
+    }
+}
+
+void JsonWriter::Double(double value) {
+    BeforeValue();
+    if (std::isfinite(value)) {
+        AppendNumber(_text, value);
+    } else {
+        _text += "null";
+    }
+}
+
+void JsonWriter::String(std::string_view value) {
+    BeforeValue();
+    AppendQuoted(value);
+}
+
+void JsonWriter::Null() {
+    BeforeValue();
+    _text += "null";
+}
+
+void JsonWriter::AppendQuoted(std::string_view value) {
+    // Invalid UTF-8 becomes U+FFFD so the output always parses.
+    _text += nlohmann::json(std::string(value)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace tavrill
