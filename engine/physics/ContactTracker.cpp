@@ -1,0 +1,177 @@
+#include "engine/physics/ContactTracker.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsSlots.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace tavrill {
+namespace {
+
+// Bullet keeps points a little apart from touching; only those at (or very
+// near) contact count, so a trigger is left as soon as the shapes part.
+constexpr btScalar kTouchDistance = 0.005f;
+
+std::uint32_t IdA(std::uint64_t key) { return static_cast<std::uint32_t>(key >> 32); }
+std::uint32_t IdB(std::uint64_t key) { return static_cast<std::uint32_t>(key & 0xffffffffu); }
+
+glm::vec3 VelocityBefore(const btCollisionObject* object) {
+    if (object->getUserIndex() == kBodySlotTag) return static_cast<const BodySlot*>(object->getUserPointer())->velocityBeforeStep;
+    auto* slot = static_cast<const ColliderSlot*>(object->getUserPointer());
+    return slot->bodySlot ? slot->bodySlot->velocityBeforeStep : glm::vec3(0.0f);
+}
+
+}  // namespace
+
+void ContactTracker::Update(btCollisionDispatcher& dispatcher) {
+    Gather(dispatcher);
+    Diff();
+    DeliverAll();
+}
+
+void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
+    _scratch.clear();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        const btManifoldPoint* deepest = nullptr;
+        for (int p = 0; p < manifold->getNumContacts(); ++p) {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            if (point.getDistance() <= kTouchDistance && (!deepest || point.getDistance() < deepest->getDistance()))
+                deepest = &point;
+        }
+        if (!deepest) continue;
+        const btCollisionObject* object0 = manifold->getBody0();
+        const btCollisionObject* object1 = manifold->getBody1();
+        Collider* c0 = ColliderOf(object0, deepest->m_index0);
+        Collider* c1 = ColliderOf(object1, deepest->m_index1);
+        if (!c0 || !c1 || c0 == c1) continue;
+        Pair pair;
+        std::uint32_t id0 = c0->_slot->id;
+        std::uint32_t id1 = c1->_slot->id;
+        bool swap = id1 < id0;
+        pair.a = swap ? c1 : c0;
+        pair.b = swap ? c0 : c1;
+        pair.key = swap ? (std::uint64_t(id1) << 32 | id0) : (std::uint64_t(id0) << 32 | id1);
+        pair.trigger = c0->_slot->trigger || c1->_slot->trigger;
+        // Bullet's normal points from object1 toward object0.
+        glm::vec3 normal = ToGlm(deepest->m_normalWorldOnB);
+        pair.normal = swap ? -normal : normal;
+        pair.point = ToGlm((deepest->getPositionWorldOnA() + deepest->getPositionWorldOnB()) * btScalar(0.5));
+        glm::vec3 v0 = VelocityBefore(object0);
+        glm::vec3 v1 = VelocityBefore(object1);
+        pair.velocityA = swap ? v1 : v0;
+        pair.velocityB = swap ? v0 : v1;
+        _scratch.push_back(pair);
+    }
+    std::sort(_scratch.begin(), _scratch.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    _scratch.erase(std::unique(_scratch.begin(), _scratch.end(),
+                               [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+                   _scratch.end());
+}
+
+void ContactTracker::Diff() {
+    std::size_t i = 0;
+    std::size_t j = 0;
+    auto began = [&](const Pair& p) { _events.push_back({p.trigger ? Kind::TriggerEnter : Kind::CollisionEnter, p}); };
+    auto ended = [&](const Pair& p) {
+        if (p.trigger) _events.push_back({Kind::TriggerExit, p});
+    };
+    while (i < _touching.size() || j < _scratch.size()) {
+        if (j == _scratch.size() || (i < _touching.size() && _touching[i].key < _scratch[j].key)) {
+            ended(_touching[i++]);
+        } else if (i == _touching.size() || _scratch[j].key < _touching[i].key) {
+            began(_scratch[j++]);
+        } else {
+            const Pair& now = _scratch[j];
+            if (now.trigger != _touching[i].trigger) {
+                ended(_touching[i]);
+                began(now);
+            } else if (now.trigger) {
+                _events.push_back({Kind::TriggerStay, now});
+            }
+            ++i;
+            ++j;
+        }
+    }
+    _touching.swap(_scratch);
+}
+
+void ContactTracker::Forget(Collider& collider, std::uint32_t id) {
+    auto involved = [id](const Pair& p) { return IdA(p.key) == id || IdB(p.key) == id; };
+    for (const Pair& p : _touching) {
+        if (!involved(p) || !p.trigger) continue;
+        bool leavingIsA = IdA(p.key) == id;
+        Event exit{Kind::TriggerExit, p, true};  // the one leaving goes first and hears nothing
+        exit.pair.a = &collider;
+        exit.pair.b = leavingIsA ? p.b : p.a;
+        exit.pair.key = std::uint64_t(id) << 32 | (leavingIsA ? IdB(p.key) : IdA(p.key));
+        _events.push_back(exit);
+    }
+    std::erase_if(_touching, involved);
+    DeliverAll();
+}
+
+void ContactTracker::DeliverAll() {
+    if (_dispatching) return;  // the loop below is running further up the stack
+    _dispatching = true;
+    while (!_events.empty()) {
+        _delivering.swap(_events);
+        for (const Event& event : _delivering) Deliver(event);
+        _delivering.clear();
+    }
+    _dispatching = false;
+}
+
+void ContactTracker::Deliver(const Event& event) {
+    if (!event.onlyB) DeliverSide(event, true);
+    DeliverSide(event, false);
+}
+
+bool ContactTracker::StillHere(const Collider& collider, std::uint32_t id) {
+    return collider._slot && collider._slot->id == id && !IsLeaving(collider);
+}
+
+void ContactTracker::DeliverSide(const Event& event, bool toA) {
+    const Pair& p = event.pair;
+    Collider& receiver = toA ? *p.a : *p.b;
+    Collider& other = toA ? *p.b : *p.a;
+    std::uint32_t receiverId = toA ? IdA(p.key) : IdB(p.key);
+    std::uint32_t otherId = toA ? IdB(p.key) : IdA(p.key);
+    bool otherMayBeGone = event.onlyB;
+    auto stillValid = [&] {
+        if (!StillHere(receiver, receiverId)) return false;
+        return otherMayBeGone || StillHere(other, otherId);
+    };
+    Collision collision;
+    if (event.kind == Kind::CollisionEnter) {
+        collision.Other = &other;
+        collision.Point = p.point;
+        collision.Normal = toA ? p.normal : -p.normal;
+        collision.RelativeVelocity = toA ? p.velocityA - p.velocityB : p.velocityB - p.velocityA;
+    }
+    GameObject* objects[2] = {receiver.GetGameObject(), nullptr};
+    if (Rigidbody* body = receiver.AttachedRigidbody(); body && body->GetGameObject() != objects[0])
+        objects[1] = body->GetGameObject();
+    for (GameObject* object : objects) {
+        if (!object) continue;
+        const auto& components = object->Components();
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            if (!stillValid()) return;
+            Component* c = components[i].get();
+            if (c->IsDestroying()) continue;
+            switch (event.kind) {
+                case Kind::TriggerEnter: c->OnTriggerEnter(other); break;
+                case Kind::TriggerStay: c->OnTriggerStay(other); break;
+                case Kind::TriggerExit: c->OnTriggerExit(other); break;
+                case Kind::CollisionEnter: c->OnCollisionEnter(collision); break;
+            }
+        }
+    }
+}
+
+}  // namespace tavrill

@@ -1,0 +1,59 @@
+#pragma once
+// Turns the touching pairs of each step into trigger enter, stay and exit and
+// collision enter callbacks; physics sources only.
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+class btCollisionDispatcher;
+
+namespace tavrill {
+
+class Collider;
+class GameObject;
+
+class ContactTracker {
+public:
+    // Reads the touching pairs from the step that just ran, compares them with
+    // the previous step's and delivers the callbacks.
+    void Update(btCollisionDispatcher& dispatcher);
+    // A collider left the world (disabled, deactivated, destroyed): its
+    // partners get their exit; it gets nothing more.
+    void Forget(Collider& collider, std::uint32_t id);
+    std::size_t TouchingCount() const { return _touching.size(); }
+
+private:
+    struct Pair {
+        std::uint64_t key = 0;  // lower registration id first
+        Collider* a = nullptr;
+        Collider* b = nullptr;
+        bool trigger = false;
+        bool reportCollision = false;
+        glm::vec3 point{0.0f};
+        glm::vec3 normal{0.0f};  // toward a
+        glm::vec3 velocityA{0.0f};
+        glm::vec3 velocityB{0.0f};
+    };
+    enum class Kind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+    struct Event {
+        Kind kind;
+        Pair pair;
+        bool onlyB = false;  // a has left the world: b alone hears of it
+    };
+
+    static bool StillHere(const Collider& collider, std::uint32_t id);
+    void Gather(btCollisionDispatcher& dispatcher);
+    void Diff();
+    void Deliver(const Event& event);
+    void DeliverSide(const Event& event, bool toA);
+    void DeliverAll();
+
+    std::vector<Pair> _touching;  // sorted by key
+    std::vector<Pair> _scratch;
+    std::vector<Event> _events;
+    std::vector<Event> _delivering;
+    bool _dispatching = false;
+};
+
+}  // namespace tavrill

@@ -1,0 +1,74 @@
+#pragma once
+// What the physics world keeps for each collider and body it holds; physics
+// sources only.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+namespace tavrill {
+
+class Collider;
+class Component;
+class Rigidbody;
+struct BodySlot;
+
+// Bullet objects point back at these through their user pointer; the user
+// index says which kind it is.
+enum SlotTag : int { kColliderSlotTag = 1, kBodySlotTag = 2 };
+
+struct ColliderSlot {
+    Collider* collider = nullptr;
+    std::uint32_t id = 0;   // fresh on every registration: orders pairs and events
+    std::size_t index = 0;  // in the world's collider list
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
+    std::vector<btScalar> meshVertices;
+    std::vector<int> meshIndices;
+    // Own Bullet object: colliders fixed in the world, and triggers.
+    std::unique_ptr<btCollisionObject> object;
+    Rigidbody* body = nullptr;  // the body this collider moves with
+    BodySlot* bodySlot = nullptr;
+    btTransform offset = btTransform::getIdentity();  // centre offset; body parts: pose in body space
+    unsigned seenVersion = 0;
+    bool isPart = false;  // a child shape of its body's compound
+    bool trigger = false;
+    bool dirty = true;
+};
+
+struct BodySlot {
+    Rigidbody* body = nullptr;
+    std::size_t index = 0;
+    std::unique_ptr<btRigidBody> rigid;
+    std::unique_ptr<btCompoundShape> compound;
+    btEmptyShape empty;  // stands in while the body has no solid collider
+    std::vector<ColliderSlot*> parts;  // parallel to the compound's children
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 previousPosition{0.0f};
+    glm::quat previousRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 velocityBeforeStep{0.0f};
+    unsigned seenVersion = 0;
+    bool inWorld = false;
+    bool dirty = true;
+};
+
+// Destroyed, or on an object being destroyed: it hears no more callbacks.
+bool IsLeaving(const Component& component);
+
+// The collider a Bullet object (and compound child) stands for, or null.
+inline Collider* ColliderOf(const btCollisionObject* object, int childIndex) {
+    if (object->getUserIndex() == kColliderSlotTag)
+        return static_cast<ColliderSlot*>(object->getUserPointer())->collider;
+    if (object->getUserIndex() == kBodySlotTag) {
+        auto* body = static_cast<BodySlot*>(object->getUserPointer());
+        if (childIndex >= 0 && childIndex < static_cast<int>(body->parts.size()))
+            return body->parts[static_cast<std::size_t>(childIndex)]->collider;
+    }
+    return nullptr;
+}
+
+}  // namespace tavrill

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsTestKit.h"
+#include "engine/physics/Physics.h"
+
+namespace tavrill::testing {
+namespace {
+
+using Log = std::vector<std::string>;
+
+// A fixed trigger (a resource node) and a kinematic visitor (the hero) that
+// is moved in and out by its transform.
+class TriggerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        node = MakeSphere("node", glm::vec3(0.0f), 1.0f, true);
+        node->AddComponent<Recorder>(&log);
+        hero = MakeSphere("hero", glm::vec3(10.0f, 0.0f, 0.0f), 0.5f);
+        AddBody(hero, true);
+        heroRecorder = hero->AddComponent<Recorder>(&log);
+        FixedSteps(engine, 1);
+    }
+    void MoveHeroIn() { hero->GetTransform().SetPosition(glm::vec3(0.5f, 0.0f, 0.0f)); }
+    void MoveHeroOut() { hero->GetTransform().SetPosition(glm::vec3(10.0f, 0.0f, 0.0f)); }
+
+    Engine engine;
+    Log log;
+    GameObject* node = nullptr;
+    GameObject* hero = nullptr;
+    Recorder* heroRecorder = nullptr;
+};
+
+TEST_F(TriggerTest, EnterThenStayEveryFixedStepThenExitOnBothSides) {
+    EXPECT_TRUE(log.empty());
+    MoveHeroIn();
+    FixedSteps(engine, 1);
+    EXPECT_EQ(Take(log), (Log{"node enter hero", "hero enter node"}));
+    FixedSteps(engine, 2);
+    EXPECT_EQ(Take(log), (Log{"node stay hero", "hero stay node", "node stay hero", "hero stay node"}));
+    // A frame of three fixed steps hears three stays per side.
+    engine.RunFrame(3 * Engine::kFixedDeltaTime);
+    EXPECT_EQ(Take(log).size(), 6u);
+    MoveHeroOut();
+    FixedSteps(engine, 1);
+    EXPECT_EQ(Take(log), (Log{"node exit hero", "hero exit node"}));
+    FixedSteps(engine, 3);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST(TriggerLeaving, ObjectLeavingInsideTriggerGetsNoMoreCallsAndPartnerGetsOneExit) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject*)> leave;
+    };
+    const Case cases[] = {
+        {"destroyed", [](GameObject* o) { Destroy(o); }},
+        {"deactivated", [](GameObject* o) { o->SetActive(false); }},
+        {"collider disabled", [](GameObject* o) { o->GetComponent<Collider>()->SetEnabled(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        Log events;
+        GameObject* trigger = MakeSphere("node", glm::vec3(0.0f), 1.0f, true);
+        trigger->AddComponent<Recorder>(&events);
+        GameObject* visitor = MakeSphere("hero", glm::vec3(0.5f, 0.0f, 0.0f), 0.5f);
+        AddBody(visitor, true);
+        auto* recorder = visitor->AddComponent<Recorder>(&events);
+        // A second listener on the leaving object must not hear the stay either.
+        auto* second = visitor->AddComponent<Recorder>(&events);
+        FixedSteps(engine, 1);
+        ASSERT_EQ(Take(events).size(), 3u);  // enters: node, hero twice
+        recorder->onEvent = [&](const std::string& kind, Collider&) {
+            if (kind == "stay") c.leave(visitor);
+        };
+        FixedSteps(engine, 1);
+        EXPECT_EQ(Take(events), (Log{"node stay hero", "hero stay node", "node exit hero"}));
+        (void)second;
+        FixedSteps(engine, 3);
+        EXPECT_TRUE(events.empty());
+    }
+}
+
+TEST_F(TriggerTest, LeavingWithinOneFrameOfSeveralStepsExitsAtTheNextStep) {
+    MoveHeroIn();
+    FixedSteps(engine, 1);
+    Take(log);
+    heroRecorder->onEvent = [&](const std::string& kind, Collider&) {
+        if (kind == "stay") Destroy(hero);
+    };
+    engine.RunFrame(3 * Engine::kFixedDeltaTime);
+    // Destroyed in the first step's stay: the second step reports the exit.
+    EXPECT_EQ(Take(log), (Log{"node stay hero", "hero stay node", "node exit hero"}));
+}
+
+TEST_F(TriggerTest, LayerChangeInsideTriggerTakesEffectAtTheNextStep) {
+    Physics::IgnoreLayerCollision(0, 9);
+    MoveHeroIn();
+    FixedSteps(engine, 1);
+    Take(log);
+    hero->SetLayer(5);  // still meets layer 0: nothing changes
+    FixedSteps(engine, 1);
+    EXPECT_EQ(Take(log), (Log{"node stay hero", "hero stay node"}));
+    hero->SetLayer(9);
+    FixedSteps(engine, 1);
+    EXPECT_EQ(Take(log), (Log{"node exit hero", "hero exit node"}));
+    FixedSteps(engine, 2);
+    EXPECT_TRUE(log.empty());
+    hero->SetLayer(0);
+    FixedSteps(engine, 1);
+    EXPECT_EQ(Take(log), (Log{"node enter hero", "hero enter node"}));
+}
+
+TEST_F(TriggerTest, IgnoredLayersNeverMeetAndTriggersMeetFixedColliders) {
+    Physics::IgnoreLayerCollision(3, 4);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(4, 3));
+    GameObject* ghost = MakeSphere("ghost", glm::vec3(1.5f, 0.0f, 0.0f), 1.0f, true, 3);
+    ghost->AddComponent<Recorder>(&log);
+    MakeSphere("wall", glm::vec3(2.5f, 0.5f, 0.0f), 0.5f, false, 4);
+    MakeSphere("rock", glm::vec3(2.5f, -0.5f, 0.0f), 0.5f, false, 0)->AddComponent<Recorder>(&log);
+    FixedSteps(engine, 1);
+    Log got = Take(log);
+    std::sort(got.begin(), got.end());
+    // ghost meets node (trigger with trigger) and rock (fixed collider), never wall.
+    EXPECT_EQ(got, (Log{"ghost enter node", "ghost enter rock", "node enter ghost", "rock enter ghost"}));
+}
+
+TEST_F(TriggerTest, ChildColliderOfABodyReportsToItsObjectAndTheBody) {
+    // The hero's tool is a child collider of the hero's body.
+    GameObject* tool = MakeSphere("tool", glm::vec3(0.0f), 0.2f);
+    tool->GetTransform().SetParent(&hero->GetTransform(), false);
+    tool->GetTransform().SetLocalPosition(glm::vec3(0.0f, 3.0f, 0.0f));
+    tool->AddComponent<Recorder>(&log);
+    hero->GetComponent<Collider>()->SetEnabled(false);
+    FixedSteps(engine, 1);
+    EXPECT_EQ(tool->GetComponent<Collider>()->AttachedRigidbody(), hero->GetComponent<Rigidbody>());
+    hero->GetTransform().SetPosition(glm::vec3(0.0f, -3.0f, 0.0f));  // puts the tool in the node
+    FixedSteps(engine, 1);
+    EXPECT_EQ(Take(log), (Log{"node enter tool", "tool enter node", "hero enter node"}));
+}
+
+}  // namespace
+}  // namespace tavrill::testing
