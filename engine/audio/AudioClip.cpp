@@ -70,16 +70,21 @@ private:
 
     float Oscillate(float step) {
         switch (_note.wave) {
-        case Wave::Sine: return std::sin(kTwoPi * _phase);
-        case Wave::Square: {
-            float duty = std::clamp(_note.duty, 0.01f, 0.99f);
-            float value = _phase < duty ? 1.0f : -1.0f;
-            return value + PolyBlep(_phase, step) - PolyBlep(std::fmod(_phase + 1.0f - duty, 1.0f), step);
-        }
-        case Wave::Triangle: return 4.0f * std::fabs(_phase - 0.5f) - 1.0f;
-        case Wave::Saw: return 2.0f * _phase - 1.0f - PolyBlep(_phase, step);
-        case Wave::Noise: return _note.frequency > 0.0f ? _held : _noise.Next();
-        case Wave::Silence: return 0.0f;
+            case Wave::Sine:
+                return std::sin(kTwoPi * _phase);
+            case Wave::Square: {
+                float duty = std::clamp(_note.duty, 0.01f, 0.99f);
+                float value = _phase < duty ? 1.0f : -1.0f;
+                return value + PolyBlep(_phase, step) - PolyBlep(std::fmod(_phase + 1.0f - duty, 1.0f), step);
+            }
+            case Wave::Triangle:
+                return 4.0f * std::fabs(_phase - 0.5f) - 1.0f;
+            case Wave::Saw:
+                return 2.0f * _phase - 1.0f - PolyBlep(_phase, step);
+            case Wave::Noise:
+                return _note.frequency > 0.0f ? _held : _noise.Next();
+            case Wave::Silence:
+                return 0.0f;
         }
         return 0.0f;
     }

@@ -71,8 +71,7 @@ std::size_t AudioService::PlaysOf(const std::string& clipName) const {
         std::count_if(_plays.begin(), _plays.end(), [&](const AudioPlay& p) { return p.clip == clipName; }));
 }
 
-void AudioService::Record(const AudioClip& clip, const VoiceParams& params, const AudioSource* source,
-                          bool oneShot) {
+void AudioService::Record(const AudioClip& clip, const VoiceParams& params, const AudioSource* source, bool oneShot) {
     if (_plays.size() >= kMaxRecordedPlays) _plays.erase(_plays.begin(), _plays.begin() + kMaxRecordedPlays / 2);
     AudioPlay play;
     play.clip = clip.name;

@@ -20,9 +20,9 @@ struct AudioPlay {
     float pitch = 1.0f;
     bool loop = false;
     bool oneShot = false;
-    std::string source;                 // name of the source's object; empty for a direct play
+    std::string source;                            // name of the source's object; empty for a direct play
     const AudioSource* sourceComponent = nullptr;  // identity only; may be gone by the time it is read
-    double time = 0.0;                  // game seconds
+    double time = 0.0;                             // game seconds
 };
 
 // The engine's sound: voices on a game-time timeline, the listener volume

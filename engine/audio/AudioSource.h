@@ -16,7 +16,11 @@ public:
     AudioSource() = default;
     // A clone starts silent with the same settings.
     AudioSource(const AudioSource& other)
-        : Component(other), Clip(other.Clip), Volume(other.Volume), Pitch(other.Pitch), Loop(other.Loop),
+        : Component(other),
+          Clip(other.Clip),
+          Volume(other.Volume),
+          Pitch(other.Pitch),
+          Loop(other.Loop),
           PlayOnAwake(other.PlayOnAwake) {}
 
     ClipPtr Clip;

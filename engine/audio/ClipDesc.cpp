@@ -160,7 +160,8 @@ private:
     std::string ReadVibrato(std::string_view value) {
         std::size_t colon = value.find(':');
         auto rate = ParseNumber(value.substr(0, colon));
-        auto depth = colon == std::string_view::npos ? std::optional<float>(0.5f) : ParseNumber(value.substr(colon + 1));
+        auto depth =
+            colon == std::string_view::npos ? std::optional<float>(0.5f) : ParseNumber(value.substr(colon + 1));
         if (!rate || !depth) return "bad vibrato '" + std::string(value) + "', expected vib=RATE:SEMITONES";
         _note.vibratoRate = *rate;
         _note.vibratoDepth = *depth;
@@ -185,8 +186,10 @@ float NoteFrequency(std::string_view name) {
     if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') return 0.0f;
     int semitone = kSemitoneOfLetter[name[0] - 'A'];
     std::size_t i = 1;
-    if (name[i] == '#') ++semitone, ++i;
-    else if (name[i] == 'b') --semitone, ++i;
+    if (name[i] == '#')
+        ++semitone, ++i;
+    else if (name[i] == 'b')
+        --semitone, ++i;
     if (i + 1 != name.size() || name[i] < '0' || name[i] > '9') return 0.0f;
     int octave = name[i] - '0';
     int fromA4 = (octave - 4) * 12 + semitone - 9;

@@ -11,7 +11,8 @@ constexpr int kInputOrder = -1000;
 }  // namespace
 
 Input::Input() : _engine(&Engine::Current()) {
-    _system = _engine->AddSystem(Stage::FrameStart, [this] { BeginFrame(); }, kInputOrder);
+    _system = _engine->AddSystem(
+        Stage::FrameStart, [this] { BeginFrame(); }, kInputOrder);
 }
 
 Input::~Input() { _engine->RemoveSystem(_system); }
@@ -64,23 +65,41 @@ void Input::BeginFrame() {
 void Input::Apply(const Queued& e) {
     const auto code = static_cast<std::size_t>(e.code);
     switch (e.kind) {
-    case Kind::KeyDown: _keys.Set(code, true); break;
-    case Kind::KeyUp: _keys.Set(code, false); break;
-    case Kind::PointerMove:
-    case Kind::PointerDown:
-    case Kind::PointerUp: ApplyPointer(e); break;
-    case Kind::TouchBegin:
-    case Kind::TouchMove:
-    case Kind::TouchEnd: ApplyTouch(e); break;
-    case Kind::PadAdded: PadFor(static_cast<int>(e.id)); break;
-    case Kind::PadRemoved:
-        std::erase_if(_pads, [&](const Pad& p) { return p.id == e.id; });
-        break;
-    case Kind::PadAxis: PadFor(static_cast<int>(e.id)).axes[code] = std::clamp(e.value, -1.0f, 1.0f); break;
-    case Kind::PadButtonDown:
-    case Kind::PadButtonUp: PadFor(static_cast<int>(e.id)).buttons.Set(code, e.kind == Kind::PadButtonDown); break;
-    case Kind::ReleaseAll: ReleaseEverything(); break;
-    case Kind::Text: _typedText += e.text; break;
+        case Kind::KeyDown:
+            _keys.Set(code, true);
+            break;
+        case Kind::KeyUp:
+            _keys.Set(code, false);
+            break;
+        case Kind::PointerMove:
+        case Kind::PointerDown:
+        case Kind::PointerUp:
+            ApplyPointer(e);
+            break;
+        case Kind::TouchBegin:
+        case Kind::TouchMove:
+        case Kind::TouchEnd:
+            ApplyTouch(e);
+            break;
+        case Kind::PadAdded:
+            PadFor(static_cast<int>(e.id));
+            break;
+        case Kind::PadRemoved:
+            std::erase_if(_pads, [&](const Pad& p) { return p.id == e.id; });
+            break;
+        case Kind::PadAxis:
+            PadFor(static_cast<int>(e.id)).axes[code] = std::clamp(e.value, -1.0f, 1.0f);
+            break;
+        case Kind::PadButtonDown:
+        case Kind::PadButtonUp:
+            PadFor(static_cast<int>(e.id)).buttons.Set(code, e.kind == Kind::PadButtonDown);
+            break;
+        case Kind::ReleaseAll:
+            ReleaseEverything();
+            break;
+        case Kind::Text:
+            _typedText += e.text;
+            break;
     }
 }
 
@@ -92,14 +111,16 @@ void Input::ApplyPointer(const Queued& e) {
     _pointerPosition = e.position;
     const bool left = e.code == static_cast<int>(PointerButton::Left);
     if (e.kind == Kind::PointerMove) {
-        if (_pointer.held[Index(PointerButton::Left)]) Route(PointerAction::Type::Move, PointerAction::kMouse, e.position);
+        if (_pointer.held[Index(PointerButton::Left)])
+            Route(PointerAction::Type::Move, PointerAction::kMouse, e.position);
         return;
     }
     const bool down = e.kind == Kind::PointerDown;
     const auto button = static_cast<std::size_t>(e.code);
     if (left && down != _pointer.held[button]) {
         if (down) _pointerPressPosition = e.position;
-        bool claimed = Route(down ? PointerAction::Type::Down : PointerAction::Type::Up, PointerAction::kMouse, e.position);
+        bool claimed =
+            Route(down ? PointerAction::Type::Down : PointerAction::Type::Up, PointerAction::kMouse, e.position);
         _pointerClaimed = down && claimed;
     }
     _pointer.Set(button, down);
@@ -116,13 +137,16 @@ void Input::ApplyTouch(const Queued& e) {
     if (it == _touches.end() || it->phase == TouchPhase::Ended) return;
     Route(e.kind == Kind::TouchEnd ? PointerAction::Type::Up : PointerAction::Type::Move, e.id, e.position);
     it->position = e.position;
-    if (e.kind == Kind::TouchEnd) it->phase = TouchPhase::Ended;
-    else if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;  // a new finger reads Began for its frame
+    if (e.kind == Kind::TouchEnd)
+        it->phase = TouchPhase::Ended;
+    else if (it->phase != TouchPhase::Began)
+        it->phase = TouchPhase::Moved;  // a new finger reads Began for its frame
 }
 
 void Input::ReleaseEverything() {
     _keys.ReleaseAll();
-    if (_pointer.held[Index(PointerButton::Left)]) Route(PointerAction::Type::Up, PointerAction::kMouse, _pointerPosition);
+    if (_pointer.held[Index(PointerButton::Left)])
+        Route(PointerAction::Type::Up, PointerAction::kMouse, _pointerPosition);
     _pointer.ReleaseAll();
     _pointerClaimed = false;
     for (const Touch& t : _touches)
@@ -192,8 +216,7 @@ bool Input::Rumble(float strength01, int milliseconds) {
 }
 
 void Input::AddJoystick(VirtualJoystick* joystick) {
-    if (std::find(_joysticks.begin(), _joysticks.end(), joystick) == _joysticks.end())
-        _joysticks.push_back(joystick);
+    if (std::find(_joysticks.begin(), _joysticks.end(), joystick) == _joysticks.end()) _joysticks.push_back(joystick);
 }
 
 void Input::RemoveJoystick(VirtualJoystick* joystick) { std::erase(_joysticks, joystick); }

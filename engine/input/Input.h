@@ -113,7 +113,8 @@ public:
     void RemoveJoystick(VirtualJoystick* joystick);
 
 private:
-    template <std::size_t N> struct Buttons {
+    template <std::size_t N>
+    struct Buttons {
         std::bitset<N> held, pressed, released;
         void Set(std::size_t i, bool down) {
             if (held[i] == down) return;  // key repeat and doubled events change nothing
@@ -135,19 +136,35 @@ private:
         Buttons<static_cast<std::size_t>(GamepadButton::Count)> buttons;
     };
     enum class Kind {
-        KeyDown, KeyUp, PointerMove, PointerDown, PointerUp, TouchBegin, TouchMove, TouchEnd,
-        PadAdded, PadRemoved, PadAxis, PadButtonDown, PadButtonUp, ReleaseAll, Text
+        KeyDown,
+        KeyUp,
+        PointerMove,
+        PointerDown,
+        PointerUp,
+        TouchBegin,
+        TouchMove,
+        TouchEnd,
+        PadAdded,
+        PadRemoved,
+        PadAxis,
+        PadButtonDown,
+        PadButtonUp,
+        ReleaseAll,
+        Text
     };
     struct Queued {
         Kind kind;
-        int code = 0;  // key, button or axis
+        int code = 0;         // key, button or axis
         std::int64_t id = 0;  // finger or pad
         glm::vec2 position{0.0f};
         float value = 0.0f;
         std::string text = {};
     };
 
-    template <class E> static std::size_t Index(E e) { return static_cast<std::size_t>(e); }
+    template <class E>
+    static std::size_t Index(E e) {
+        return static_cast<std::size_t>(e);
+    }
     void BeginFrame();
     void Apply(const Queued& e);
     void ApplyPointer(const Queued& e);

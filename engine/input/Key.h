@@ -5,6 +5,7 @@ namespace tavrill {
 
 // Keys by their place on the keyboard (W is where W is on a US layout, so
 // WASD walks on any layout).
+// clang-format off
 enum class Key {
     None,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -15,6 +16,7 @@ enum class Key {
     Shift, Control, Alt,
     Count
 };
+// clang-format on
 
 // "W", "7", "Up", "Space", "Escape", "Enter", "F5", "Shift"... (any case;
 // "Esc", "Return" and "Ctrl" too). An unknown name logs a line and gives Key::None.

@@ -20,24 +20,38 @@ Key KeyOf(SDL_Scancode code) {
     if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
         return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDL_SCANCODE_F1));
     switch (code) {
-    case SDL_SCANCODE_0: return Key::Digit0;
-    case SDL_SCANCODE_UP: return Key::Up;
-    case SDL_SCANCODE_DOWN: return Key::Down;
-    case SDL_SCANCODE_LEFT: return Key::Left;
-    case SDL_SCANCODE_RIGHT: return Key::Right;
-    case SDL_SCANCODE_SPACE: return Key::Space;
-    case SDL_SCANCODE_ESCAPE: return Key::Escape;
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return Key::Enter;
-    case SDL_SCANCODE_TAB: return Key::Tab;
-    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-    case SDL_SCANCODE_LSHIFT:
-    case SDL_SCANCODE_RSHIFT: return Key::Shift;
-    case SDL_SCANCODE_LCTRL:
-    case SDL_SCANCODE_RCTRL: return Key::Control;
-    case SDL_SCANCODE_LALT:
-    case SDL_SCANCODE_RALT: return Key::Alt;
-    default: return Key::None;
+        case SDL_SCANCODE_0:
+            return Key::Digit0;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::Enter;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        case SDL_SCANCODE_LSHIFT:
+        case SDL_SCANCODE_RSHIFT:
+            return Key::Shift;
+        case SDL_SCANCODE_LCTRL:
+        case SDL_SCANCODE_RCTRL:
+            return Key::Control;
+        case SDL_SCANCODE_LALT:
+        case SDL_SCANCODE_RALT:
+            return Key::Alt;
+        default:
+            return Key::None;
     }
 }
 
@@ -49,13 +63,20 @@ PointerButton ButtonOf(Uint8 button) {
 
 GamepadAxis AxisOf(Uint8 axis) {
     switch (axis) {
-    case SDL_CONTROLLER_AXIS_LEFTX: return GamepadAxis::LeftX;
-    case SDL_CONTROLLER_AXIS_LEFTY: return GamepadAxis::LeftY;
-    case SDL_CONTROLLER_AXIS_RIGHTX: return GamepadAxis::RightX;
-    case SDL_CONTROLLER_AXIS_RIGHTY: return GamepadAxis::RightY;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return GamepadAxis::LeftTrigger;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return GamepadAxis::RightTrigger;
-    default: return GamepadAxis::Count;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            return GamepadAxis::LeftX;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            return GamepadAxis::LeftY;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            return GamepadAxis::RightX;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            return GamepadAxis::RightY;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            return GamepadAxis::LeftTrigger;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            return GamepadAxis::RightTrigger;
+        default:
+            return GamepadAxis::Count;
     }
 }
 
@@ -81,22 +102,35 @@ SdlInput::~SdlInput() {
 
 void SdlInput::Handle(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_WINDOWEVENT: HandleWindowEvent(event); break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: HandleKey(event); break;
-    case SDL_MOUSEMOTION:
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: HandleMouse(event); break;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: HandleFinger(event); break;
-    case SDL_TEXTINPUT: Input::Current().InjectText(event.text.text); break;
-    case SDL_CONTROLLERDEVICEADDED:
-    case SDL_CONTROLLERDEVICEREMOVED:
-    case SDL_CONTROLLERAXISMOTION:
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: HandleController(event); break;
-    default: break;
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(event);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            HandleKey(event);
+            break;
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            HandleMouse(event);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            HandleFinger(event);
+            break;
+        case SDL_TEXTINPUT:
+            Input::Current().InjectText(event.text.text);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            HandleController(event);
+            break;
+        default:
+            break;
     }
 }
 
@@ -107,13 +141,16 @@ void SdlInput::SetWindowMetrics(glm::ivec2 windowSize, glm::ivec2 pixelSize) {
 
 void SdlInput::HandleWindowEvent(const SDL_Event& event) {
     switch (event.window.event) {
-    case SDL_WINDOWEVENT_FOCUS_LOST: Input::Current().InjectReleaseAll(); break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        _windowSize = {event.window.data1, event.window.data2};
-        _pixelSize = _windowSize;
-        ReadMetricsFrom(event.window.windowID);
-        break;
-    default: break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            Input::Current().InjectReleaseAll();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            _windowSize = {event.window.data1, event.window.data2};
+            _pixelSize = _windowSize;
+            ReadMetricsFrom(event.window.windowID);
+            break;
+        default:
+            break;
     }
 }
 
@@ -143,28 +180,35 @@ void SdlInput::HandleFinger(const SDL_Event& event) {
     if (f.touchId == SDL_MOUSE_TOUCHID) return;  // a mouse pretending to be a finger
     glm::vec2 at = FingerToPixels(f.x, f.y, f.windowID);
     auto& input = Input::Current();
-    if (event.type == SDL_FINGERDOWN) input.InjectTouchBegin(f.fingerId, at);
-    else if (event.type == SDL_FINGERMOTION) input.InjectTouchMove(f.fingerId, at);
-    else input.InjectTouchEnd(f.fingerId, at);
+    if (event.type == SDL_FINGERDOWN)
+        input.InjectTouchBegin(f.fingerId, at);
+    else if (event.type == SDL_FINGERMOTION)
+        input.InjectTouchMove(f.fingerId, at);
+    else
+        input.InjectTouchEnd(f.fingerId, at);
 }
 
 void SdlInput::HandleController(const SDL_Event& event) {
     auto& input = Input::Current();
     switch (event.type) {
-    case SDL_CONTROLLERDEVICEADDED: OpenController(event.cdevice.which); break;
-    case SDL_CONTROLLERDEVICEREMOVED: CloseController(event.cdevice.which); break;
-    case SDL_CONTROLLERAXISMOTION: {
-        GamepadAxis axis = AxisOf(event.caxis.axis);
-        if (axis != GamepadAxis::Count)
-            input.InjectGamepadAxis(event.caxis.which, axis, std::max(event.caxis.value / 32767.0f, -1.0f));
-        break;
-    }
-    default: {
-        GamepadButton button;
-        if (ButtonOf(event.cbutton.button, button))
-            input.InjectGamepadButton(event.cbutton.which, button, event.type == SDL_CONTROLLERBUTTONDOWN);
-        break;
-    }
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenController(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            CloseController(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERAXISMOTION: {
+            GamepadAxis axis = AxisOf(event.caxis.axis);
+            if (axis != GamepadAxis::Count)
+                input.InjectGamepadAxis(event.caxis.which, axis, std::max(event.caxis.value / 32767.0f, -1.0f));
+            break;
+        }
+        default: {
+            GamepadButton button;
+            if (ButtonOf(event.cbutton.button, button))
+                input.InjectGamepadButton(event.cbutton.which, button, event.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        }
     }
 }
 

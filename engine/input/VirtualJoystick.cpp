@@ -22,9 +22,16 @@ glm::vec2 KeyDirection(const Input& input) {
 }  // namespace
 
 VirtualJoystick::VirtualJoystick(const VirtualJoystick& other)
-    : Component(other), DragArea(other.DragArea), RestCentre(other.RestCentre), Radius(other.Radius),
-      DeadZone(other.DeadZone), StickDeadZone(other.StickDeadZone), FollowPress(other.FollowPress),
-      UseKeys(other.UseKeys), UseGamepad(other.UseGamepad), _handle(other.RestCentre) {}
+    : Component(other),
+      DragArea(other.DragArea),
+      RestCentre(other.RestCentre),
+      Radius(other.Radius),
+      DeadZone(other.DeadZone),
+      StickDeadZone(other.StickDeadZone),
+      FollowPress(other.FollowPress),
+      UseKeys(other.UseKeys),
+      UseGamepad(other.UseGamepad),
+      _handle(other.RestCentre) {}
 
 void VirtualJoystick::OnEnable() {
     Release();

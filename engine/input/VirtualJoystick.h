@@ -29,11 +29,11 @@ enum class JoystickSource { None, Pointer, Touch, Keys, Gamepad };
 class VirtualJoystick : public Component {
 public:
     ScreenRect DragArea{0.0f, 0.0f, 1e9f, 1e9f};  // default: anywhere on the screen
-    glm::vec2 RestCentre{0.0f};  // where the base sits while nobody drags (pixels)
-    float Radius = 80.0f;        // pixels of handle travel for a full push
-    float DeadZone = 0.1f;       // Direction lengths below this read as zero
-    float StickDeadZone = 0.2f;  // a gamepad stick's resting wobble
-    bool FollowPress = true;     // the base jumps to where a drag starts
+    glm::vec2 RestCentre{0.0f};                   // where the base sits while nobody drags (pixels)
+    float Radius = 80.0f;                         // pixels of handle travel for a full push
+    float DeadZone = 0.1f;                        // Direction lengths below this read as zero
+    float StickDeadZone = 0.2f;                   // a gamepad stick's resting wobble
+    bool FollowPress = true;                      // the base jumps to where a drag starts
     bool UseKeys = true;
     bool UseGamepad = true;
 

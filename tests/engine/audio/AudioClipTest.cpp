@@ -55,8 +55,8 @@ TEST(AudioClip, PitchAndGlideAreAudible) {
     struct Case {
         const char* text;
         float hz;
-    } cases[] = {{"tone 440 1 attack=0 release=0", 440}, {"square 220 1", 220}, {"saw A5 1", 880},
-                 {"triangle 330 1", 330}};
+    } cases[] = {
+        {"tone 440 1 attack=0 release=0", 440}, {"square 220 1", 220}, {"saw A5 1", 880}, {"triangle 330 1", 330}};
     for (const Case& c : cases) EXPECT_NEAR(Crossings(Make(c.text)->samples) / 2.0f, c.hz, 3.0f) << c.text;
 
     auto sweep = Make("sweep 200 800 1");
@@ -104,14 +104,16 @@ TEST(AudioClip, GameSoundsStayClean) {
         const char* text;
     } sounds[] = {
         {"chop", "noise 0.09 lp=2200 hp=150 decay vol=0.8 & triangle 180>70 0.12 decay vol=0.7"},
-        {"pickaxe", "square 1850 0.12 decay=40 duty=0.3 vol=0.25 & sine 2630 0.18 decay=25 vol=0.3"
-                    " & noise 0.04 hp=2500 decay vol=0.5"},
+        {"pickaxe",
+         "square 1850 0.12 decay=40 duty=0.3 vol=0.25 & sine 2630 0.18 decay=25 vol=0.3"
+         " & noise 0.04 hp=2500 decay vol=0.5"},
         {"coin", "square B5 0.07 vol=0.35; square E6 0.3 decay vol=0.35"},
         {"bow", "noise 0.12 hp=600 lp=4000 decay vol=0.5 & sweep 420 110 0.14 decay vol=0.5"},
         {"step", "noise 0.06 lp=500 decay vol=0.7 & sine 90>60 0.05 decay vol=0.4"},
         {"click", "sine 1800 0.025 decay attack=0.001 release=0.005 vol=0.5"},
-        {"levelup", "square C5 0.09 vol=0.3; square E5 0.09 vol=0.3; square G5 0.09 vol=0.3;"
-                    " square C6 0.35 decay vib=6:0.15 vol=0.3 & triangle C5 0.35 decay vol=0.3"},
+        {"levelup",
+         "square C5 0.09 vol=0.3; square E5 0.09 vol=0.3; square G5 0.09 vol=0.3;"
+         " square C6 0.35 decay vib=6:0.15 vol=0.3 & triangle C5 0.35 decay vol=0.3"},
     };
     for (const Case& c : sounds) {
         auto parsed = ParseClipDesc(c.name, c.text);

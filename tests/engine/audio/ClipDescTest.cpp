@@ -23,9 +23,9 @@ TEST(ClipDesc, SequencesAndLayersLayOutNotesInTime) {
     ASSERT_EQ(r.desc.notes.size(), 5u);
     const auto& n = r.desc.notes;
     EXPECT_FLOAT_EQ(n[0].start, 0.0f);
-    EXPECT_FLOAT_EQ(n[1].start, 0.1f);   // ';' waits for the first note
-    EXPECT_FLOAT_EQ(n[2].start, 0.1f);   // '&' starts with the previous note
-    EXPECT_FLOAT_EQ(n[3].start, 0.3f);   // after the longest so far, not after the short noise
+    EXPECT_FLOAT_EQ(n[1].start, 0.1f);  // ';' waits for the first note
+    EXPECT_FLOAT_EQ(n[2].start, 0.1f);  // '&' starts with the previous note
+    EXPECT_FLOAT_EQ(n[3].start, 0.3f);  // after the longest so far, not after the short noise
     EXPECT_EQ(n[3].wave, Wave::Silence);
     EXPECT_FLOAT_EQ(n[4].start, 0.02f);  // at= overrides the layout
     EXPECT_NEAR(r.desc.Duration(), 0.4f, 1e-5f);
@@ -67,21 +67,21 @@ TEST(ClipDesc, ReadsEveryOption) {
 
 TEST(ClipDesc, BadTextLogsOneLineAndGivesASilentClip) {
     const char* bad[] = {
-        "",                       // nothing to play
-        "boop 440 0.1",           // unknown sound
-        "tone 440",               // no duration
-        "tone abc 0.1",           // not a frequency
-        "tone H4 0.1",            // not a note name
-        "tone 30000 0.1",         // above hearing
-        "tone 440 0",             // empty note
-        "tone 440 20",            // far too long for an effect
-        "tone 440 0.1 loud",      // unknown option
-        "tone 440 0.1 vol=x",     // bad option value
-        "tone 440 0.1 vol=-1",    // negative value
-        "sweep 100 0.1",          // sweep needs two frequencies
-        "tone 440>x 0.1",         // bad glide target
-        "tone 440 0.1; square",   // a later note is broken
-        "tone 440 0.1 vib=a:b",   // bad vibrato
+        "",                      // nothing to play
+        "boop 440 0.1",          // unknown sound
+        "tone 440",              // no duration
+        "tone abc 0.1",          // not a frequency
+        "tone H4 0.1",           // not a note name
+        "tone 30000 0.1",        // above hearing
+        "tone 440 0",            // empty note
+        "tone 440 20",           // far too long for an effect
+        "tone 440 0.1 loud",     // unknown option
+        "tone 440 0.1 vol=x",    // bad option value
+        "tone 440 0.1 vol=-1",   // negative value
+        "sweep 100 0.1",         // sweep needs two frequencies
+        "tone 440>x 0.1",        // bad glide target
+        "tone 440 0.1; square",  // a later note is broken
+        "tone 440 0.1 vib=a:b",  // bad vibrato
     };
     for (const char* text : bad) {
         LogCapture log;

@@ -88,7 +88,7 @@ TEST_F(InputTest, TouchPhasesFollowEachFinger) {
     input.InjectTouchBegin(1, {100, 100});
     input.InjectTouchMove(1, {110, 100});  // moved within its first frame: still Began
     input.InjectTouchBegin(2, {300, 300});
-    input.InjectTouchMove(9, {0, 0});      // an unknown finger is ignored
+    input.InjectTouchMove(9, {0, 0});  // an unknown finger is ignored
     Frame();
     ASSERT_EQ(input.Touches().size(), 2u);
     const Touch* one = input.FindTouch(1);
@@ -172,8 +172,8 @@ TEST(Key, NamesRoundTrip) {
     struct Case {
         const char* name;
         Key key;
-    } aliases[] = {{"w", Key::W},         {"7", Key::Digit7},     {"esc", Key::Escape}, {"Return", Key::Enter},
-                   {"ctrl", Key::Control}, {"f12", Key::F12},      {"SPACE", Key::Space}};
+    } aliases[] = {{"w", Key::W},          {"7", Key::Digit7}, {"esc", Key::Escape}, {"Return", Key::Enter},
+                   {"ctrl", Key::Control}, {"f12", Key::F12},  {"SPACE", Key::Space}};
     for (const Case& c : aliases) EXPECT_EQ(KeyFromName(c.name), c.key) << c.name;
 
     std::vector<std::string> lines;

@@ -78,7 +78,7 @@ TEST_F(SdlInputTest, MouseAndFingersInPixels) {
     EXPECT_EQ(input.FindTouch(42)->position, glm::vec2(540, 480));
 
     SdlInput::HandleEvent(Finger(SDL_FINGERUP, 42, 0.5f, 0.25f));
-    SdlInput::HandleEvent(Mouse(SDL_MOUSEBUTTONUP, 0, 0, SDL_TOUCH_MOUSEID));  // SDL's copy of the finger
+    SdlInput::HandleEvent(Mouse(SDL_MOUSEBUTTONUP, 0, 0, SDL_TOUCH_MOUSEID));         // SDL's copy of the finger
     SdlInput::HandleEvent(Finger(SDL_FINGERDOWN, 7, 0.1f, 0.1f, SDL_MOUSE_TOUCHID));  // the mouse's copy
     Frame();
     EXPECT_TRUE(input.IsPointerHeld());

@@ -108,7 +108,7 @@ TEST_F(JoystickTest, PressesTheInterfaceClaimsAreNotSteering) {
 
     input.InjectPointerUp({300, 700});
     input.InjectTouchEnd(3, {300, 700});
-    input.InjectPointerMove({0, 0});  // hovering is not routed
+    input.InjectPointerMove({0, 0});        // hovering is not routed
     input.InjectTouchBegin(4, {100, 700});  // away from the button: steers
     Frame();
     EXPECT_FALSE(input.IsPointerClaimed());
@@ -146,7 +146,7 @@ TEST_F(JoystickTest, KeysGiveNormalisedDiagonals) {
         {{Key::Down}, {0, -1}},
         {{Key::W, Key::D}, {0.70711f, 0.70711f}},
         {{Key::Left, Key::S}, {-0.70711f, -0.70711f}},
-        {{Key::A, Key::D}, {0, 0}},          // opposite keys cancel
+        {{Key::A, Key::D}, {0, 0}},                             // opposite keys cancel
         {{Key::Up, Key::W, Key::Right}, {0.70711f, 0.70711f}},  // arrow and letter for one way count once
     };
     for (const Case& c : cases) {
