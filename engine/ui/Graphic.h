@@ -23,7 +23,7 @@ public:
     const glm::vec4& Tint() const { return _tint; }
     void SetTint(const glm::vec4& tint) { _tint = tint; }
 
-    RectTransform* GetRectTransform() const { return GetComponent<RectTransform>(); }
+    RectTransform* GetRectTransform() const;
 
     // Builds this frame's triangles in element space. pixelsPerUnit is how
     // many screen pixels a canvas unit covers (text rasterises at it).
