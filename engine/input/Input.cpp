@@ -17,14 +17,14 @@ Input::Input() : _engine(&Engine::Current()) {
 
 Input::~Input() { _engine->RemoveSystem(_system); }
 
-void Input::InjectKeyDown(Key key) { _queue.push_back({Kind::KeyDown, static_cast<int>(key)}); }
-void Input::InjectKeyUp(Key key) { _queue.push_back({Kind::KeyUp, static_cast<int>(key)}); }
+void Input::InjectKeyDown(Key key) { _queue.push_back({Kind::KeyDown, static_cast<int>(Index(key))}); }
+void Input::InjectKeyUp(Key key) { _queue.push_back({Kind::KeyUp, static_cast<int>(Index(key))}); }
 void Input::InjectPointerMove(glm::vec2 p) { _queue.push_back({Kind::PointerMove, 0, 0, p}); }
 void Input::InjectPointerDown(glm::vec2 p, PointerButton b) {
-    _queue.push_back({Kind::PointerDown, static_cast<int>(b), 0, p});
+    _queue.push_back({Kind::PointerDown, static_cast<int>(Index(b)), 0, p});
 }
 void Input::InjectPointerUp(glm::vec2 p, PointerButton b) {
-    _queue.push_back({Kind::PointerUp, static_cast<int>(b), 0, p});
+    _queue.push_back({Kind::PointerUp, static_cast<int>(Index(b)), 0, p});
 }
 void Input::InjectTouchBegin(std::int64_t f, glm::vec2 p) { _queue.push_back({Kind::TouchBegin, 0, f, p}); }
 void Input::InjectTouchMove(std::int64_t f, glm::vec2 p) { _queue.push_back({Kind::TouchMove, 0, f, p}); }
@@ -32,10 +32,10 @@ void Input::InjectTouchEnd(std::int64_t f, glm::vec2 p) { _queue.push_back({Kind
 void Input::InjectGamepadAdded(int pad) { _queue.push_back({Kind::PadAdded, 0, pad}); }
 void Input::InjectGamepadRemoved(int pad) { _queue.push_back({Kind::PadRemoved, 0, pad}); }
 void Input::InjectGamepadAxis(int pad, GamepadAxis axis, float value) {
-    _queue.push_back({Kind::PadAxis, static_cast<int>(axis), pad, {}, value});
+    _queue.push_back({Kind::PadAxis, static_cast<int>(Index(axis)), pad, {}, value});
 }
 void Input::InjectGamepadButton(int pad, GamepadButton button, bool down) {
-    _queue.push_back({down ? Kind::PadButtonDown : Kind::PadButtonUp, static_cast<int>(button), pad});
+    _queue.push_back({down ? Kind::PadButtonDown : Kind::PadButtonUp, static_cast<int>(Index(button)), pad});
 }
 void Input::InjectReleaseAll() { _queue.push_back({Kind::ReleaseAll}); }
 

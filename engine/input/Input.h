@@ -1,5 +1,6 @@
 #pragma once
 #include <bitset>
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -163,6 +164,7 @@ private:
 
     template <class E>
     static std::size_t Index(E e) {
+        assert(e >= E{} && e < E::Count && "Input: pass a real key, button or axis, not Count or a cast integer");
         return static_cast<std::size_t>(e);
     }
     void BeginFrame();
