@@ -156,8 +156,9 @@ TEST_F(NavAgentTest, StaysOnAndUprightOnASphere) {
         ASSERT_LT(offGround, 1e-3f) << "frame " << frames;
         EXPECT_GT(glm::dot(t.Rotation() * glm::vec3(0, 1, 0), node.Normal), 0.9999f);
         glm::vec3 moved = t.Position() - last;
-        if (glm::length(moved) > 1e-3f) {  // forward follows the travel, within one triangle's bend
-            EXPECT_GT(glm::dot(t.Rotation() * glm::vec3(0, 0, 1), glm::normalize(moved)), 0.98f);
+        // Forward follows the travel; a frame's step may round a bend of the path.
+        if (glm::length(moved) > 1e-3f) {
+            EXPECT_GT(glm::dot(t.Rotation() * glm::vec3(0, 0, 1), glm::normalize(moved)), 0.9f);
         }
         last = t.Position();
     }

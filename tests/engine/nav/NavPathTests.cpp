@@ -20,6 +20,10 @@ bool InWall(const glm::vec3& p) { return p.x > 8.001f && p.x < 11.999f && p.z < 
 
 class NavPathTest : public testing::Test {
 protected:
+    // The shape tests want the best corridor; the default weight trades a few
+    // percent of length for speed, which bench/nav measures.
+    void SetUp() override { nav.DefaultOptions().HeuristicWeight = 1.0f; }
+
     int Add(const Mesh& mesh, glm::vec3 position = glm::vec3(0.0f)) {
         NavMeshSource source = mesh.Source();
         source.Position = position;
