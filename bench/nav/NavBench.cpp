@@ -24,7 +24,7 @@ struct Pair {
 
 // 52 x 52 cells of 2 m with eight blocks to walk round: 4,804 triangles.
 bool Block(int x, int z) {
-    static const int blocks[][4] = {{6, 6, 4, 10}, {20, 4, 12, 3}, {38, 8, 3, 14}, {10, 26, 14, 3},
+    static const int blocks[][4] = {{6, 6, 4, 10},   {20, 4, 12, 3}, {38, 8, 3, 14},  {10, 26, 14, 3},
                                     {30, 24, 4, 12}, {4, 40, 10, 4}, {22, 38, 3, 10}, {40, 42, 6, 4}};
     for (const auto& b : blocks)
         if (x >= b[0] && x < b[0] + b[2] && z >= b[1] && z < b[1] + b[3]) return true;
@@ -70,7 +70,8 @@ DetourReference& FlatDetour() {
         auto* r = new DetourReference();
         const NavGraph& graph = *FlatArena().nav.Graph(FlatArena().graph);
         std::vector<std::uint32_t> indices;
-        for (const NavNode& node : graph.Nodes()) indices.insert(indices.end(), node.Vertices.begin(), node.Vertices.end());
+        for (const NavNode& node : graph.Nodes())
+            indices.insert(indices.end(), node.Vertices.begin(), node.Vertices.end());
         if (!r->Build(graph.Vertices(), indices)) std::abort();
         return r;
     }();
@@ -131,7 +132,8 @@ void FlatArena_Tavrill(benchmark::State& state) {
     g_lengthRatio = compared ? ratioSum / compared : 0.0;
     state.counters["triangles"] = arena.nav.Graph(arena.graph)->NodeCount();
     state.counters["length_vs_Detour"] = g_lengthRatio;
-    if (g_detourSecondsPerQuery > 0.0) state.counters["time_vs_Detour"] = g_oursSecondsPerQuery / g_detourSecondsPerQuery;
+    if (g_detourSecondsPerQuery > 0.0)
+        state.counters["time_vs_Detour"] = g_oursSecondsPerQuery / g_detourSecondsPerQuery;
 }
 BENCHMARK(FlatArena_Tavrill);
 
@@ -172,9 +174,10 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     using namespace tavrill;
     if (g_detourSecondsPerQuery > 0.0 && g_oursSecondsPerQuery > 0.0)
-        std::printf("flat arena: ours %.2f us, Detour %.2f us per query, time ratio %.2f (goal <= 1.5), "
-                    "mean length ratio %.3f (goal <= 1.05)\n",
-                    g_oursSecondsPerQuery * 1e6, g_detourSecondsPerQuery * 1e6,
-                    g_oursSecondsPerQuery / g_detourSecondsPerQuery, g_lengthRatio);
+        std::printf(
+            "flat arena: ours %.2f us, Detour %.2f us per query, time ratio %.2f (goal <= 1.5), "
+            "mean length ratio %.3f (goal <= 1.05)\n",
+            g_oursSecondsPerQuery * 1e6, g_detourSecondsPerQuery * 1e6, g_oursSecondsPerQuery / g_detourSecondsPerQuery,
+            g_lengthRatio);
     return 0;
 }

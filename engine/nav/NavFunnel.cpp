@@ -81,9 +81,12 @@ void NavFunnel::Unfold(const NavGraph& graph, std::span<const std::int32_t> corr
         int third = -1;
         for (int m = 0; m < 3; ++m) {
             nextTri[m] = graph.Corner(corridor[j + 1], m);
-            if (next.Vertices[m] == node->Vertices[a]) nextTri2[m] = tri2[a];
-            else if (next.Vertices[m] == node->Vertices[b]) nextTri2[m] = tri2[b];
-            else third = m;
+            if (next.Vertices[m] == node->Vertices[a])
+                nextTri2[m] = tri2[a];
+            else if (next.Vertices[m] == node->Vertices[b])
+                nextTri2[m] = tri2[b];
+            else
+                third = m;
         }
         nextTri2[third] = UnfoldCorner(tri[a], tri[b], nextTri[third], tri2[a], tri2[b], tri2[o]);
         node = &next;

@@ -44,10 +44,10 @@ NavBuildReport NavGraph::Build(const NavMeshSource& source) {
     ConnectEdges(report);
     BuildLinksAndGrid();
     report.Nodes = NodeCount();
-    if (report.SkippedTriangles > 0)
-        Log::Warning("NavGraph: skipped ", report.SkippedTriangles, " bad triangles");
+    if (report.SkippedTriangles > 0) Log::Warning("NavGraph: skipped ", report.SkippedTriangles, " bad triangles");
     if (report.NonManifoldEdges > 0)
-        Log::Warning("NavGraph: ", report.NonManifoldEdges, " edges shared by more than two triangles left unconnected");
+        Log::Warning("NavGraph: ", report.NonManifoldEdges,
+                     " edges shared by more than two triangles left unconnected");
     if (!report.Ok()) Log::Error("NavGraph: mesh has no walkable triangles; searches on this graph fail");
     return report;
 }

@@ -27,8 +27,8 @@ struct NavQuery {
 struct NavPath {
     NavPathStatus Status = NavPathStatus::Failed;
     int Graph = -1;
-    std::vector<glm::vec3> Points;     // on the mesh, from the start's nearest point to the end
-    std::vector<std::int32_t> Nodes;   // the corridor of nodes the points run through
+    std::vector<glm::vec3> Points;    // on the mesh, from the start's nearest point to the end
+    std::vector<std::int32_t> Nodes;  // the corridor of nodes the points run through
     int ExpandedNodes = 0;
 
     bool Found() const { return Status != NavPathStatus::Failed; }

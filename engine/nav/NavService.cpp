@@ -6,7 +6,8 @@
 namespace tavrill {
 
 NavService::NavService() : _engine(&Engine::Current()) {
-    _system = _engine->AddSystem(Stage::FrameStart, [this] { RunQueued(); }, kStageOrder);
+    _system = _engine->AddSystem(
+        Stage::FrameStart, [this] { RunQueued(); }, kStageOrder);
 }
 
 NavService::~NavService() { _engine->RemoveSystem(_system); }

@@ -45,7 +45,9 @@ TEST(NavGraph, WeldToleranceAndTransformApplyInWorldSpace) {
     struct Case {
         float gap, scale, tolerance;
         bool linked;
-    } cases[] = {{0.0004f, 1.0f, 1e-3f, true}, {0.004f, 1.0f, 1e-3f, false}, {0.0004f, 4.0f, 1e-3f, false},
+    } cases[] = {{0.0004f, 1.0f, 1e-3f, true},
+                 {0.004f, 1.0f, 1e-3f, false},
+                 {0.0004f, 4.0f, 1e-3f, false},
                  {0.004f, 1.0f, 1e-2f, true}};
     for (const Case& c : cases) {
         std::vector<glm::vec3> v = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {c.gap, 0, 0}, {0, 0, 1 + c.gap}, {1, 0, 1}};
@@ -98,7 +100,8 @@ TEST(NavGraph, ClosestNodeAgreesWithCheckingEveryTriangle) {
         float reach = q % 4 == 0 ? 80.0f : 30.0f;
         glm::vec3 p = Random::InsideUnitSphere() * reach;
         float best = std::numeric_limits<float>::max();
-        for (int n = 0; n < graph.NodeCount(); ++n) best = std::min(best, glm::distance(p, graph.ClosestPointOnNode(n, p)));
+        for (int n = 0; n < graph.NodeCount(); ++n)
+            best = std::min(best, glm::distance(p, graph.ClosestPointOnNode(n, p)));
         glm::vec3 point;
         int node = graph.ClosestNode(p, point);
         ASSERT_GE(node, 0);

@@ -31,8 +31,7 @@ protected:
         EXPECT_TRUE(graph.Build(source).Ok());
         return nav.AddGraph(std::move(graph));
     }
-    NavPath Find(glm::vec3 start, glm::vec3 goal, bool split = false, std::uint32_t mask = kAllNavGraphs,
-                 int cap = 0) {
+    NavPath Find(glm::vec3 start, glm::vec3 goal, bool split = false, std::uint32_t mask = kAllNavGraphs, int cap = 0) {
         NavPath path;
         (void)nav.FindPath(NavQuery{start, goal, mask, split, cap}, path);
         return path;
@@ -121,7 +120,9 @@ TEST_F(NavPathTest, ExpansionCapAndUnreachableGoalsGivePartialPaths) {
     EXPECT_LE(capped.ExpandedNodes, 25);
     EXPECT_EQ(capped.Points.front(), start);
     EXPECT_LT(glm::distance(capped.Points.back(), glm::vec3(18, 0, 38)), glm::distance(start, glm::vec3(18, 0, 38)));
-    EXPECT_LT(glm::distance(capped.Points.back(), nav.Graph(graph)->ClosestPointOnNode(capped.Nodes.back(), glm::vec3(18, 0, 38))), 1e-5f);
+    EXPECT_LT(glm::distance(capped.Points.back(),
+                            nav.Graph(graph)->ClosestPointOnNode(capped.Nodes.back(), glm::vec3(18, 0, 38))),
+              1e-5f);
 
     NavPath cut = Find(start, glm::vec3(30, 0, 20));
     ASSERT_EQ(cut.Status, NavPathStatus::Partial);
@@ -135,15 +136,16 @@ TEST_F(NavPathTest, OffMeshGoalsEndOnTheNearestGround) {
     struct Case {
         glm::vec3 goal, end;
     } cases[] = {
-        {{9, 0, 5}, {8, 0, 5}},          // inside the block, nearer its left face
+        {{9, 0, 5}, {8, 0, 5}},            // inside the block, nearer its left face
         {{10.5f, 0, 13}, {10.5f, 0, 14}},  // inside the block, nearer its far face
-        {{25, 0, 30}, {20, 0, 20}},      // beyond a corner of the ground
-        {{5, 7, 5}, {5, 0, 5}},          // above the ground
+        {{25, 0, 30}, {20, 0, 20}},        // beyond a corner of the ground
+        {{5, 7, 5}, {5, 0, 5}},            // above the ground
     };
     for (const Case& c : cases) {
         NavPath path = Find(glm::vec3(2, 0, 2), c.goal);
         ASSERT_EQ(path.Status, NavPathStatus::Complete);
-        EXPECT_NEAR(glm::distance(path.Points.back(), c.end), 0.0f, 1e-4f) << c.goal.x << "," << c.goal.y << "," << c.goal.z;
+        EXPECT_NEAR(glm::distance(path.Points.back(), c.end), 0.0f, 1e-4f)
+            << c.goal.x << "," << c.goal.y << "," << c.goal.z;
     }
 }
 
@@ -179,7 +181,8 @@ TEST_F(NavPathTest, QueuedSearchesAnswerAtTheNextFrameStart) {
         // Queued from inside a callback: waits for the frame after.
         nav.QueuePath(NavQuery{{1, 0, 1}, {2, 0, 2}}, [&](const NavPath&) { answered.push_back(3); });
     });
-    NavRequestId cancelled = nav.QueuePath(NavQuery{{1, 0, 1}, {8, 0, 8}}, [&](const NavPath&) { answered.push_back(2); });
+    NavRequestId cancelled =
+        nav.QueuePath(NavQuery{{1, 0, 1}, {8, 0, 8}}, [&](const NavPath&) { answered.push_back(2); });
     nav.CancelPath(cancelled);
     EXPECT_TRUE(answered.empty());
     engine.RunFrame(1.0 / 60.0);

@@ -49,12 +49,12 @@ inline Mesh FlatGrid(int cellsX, int cellsZ, float cell, const std::function<boo
 // only the triangles within that angle of +Y are kept.
 inline Mesh Sphere(float radius, int levels, float capDegrees = 180.0f) {
     const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
-    std::vector<glm::vec3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                                {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    std::vector<glm::vec3> v = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                                {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
     for (auto& p : v) p = glm::normalize(p);
-    std::vector<std::uint32_t> f = {0, 11, 5, 0, 5, 1, 0, 1, 7, 0, 7, 10, 0, 10, 11, 1, 5, 9, 5, 11, 4,
-                                    11, 10, 2, 10, 7, 6, 7, 1, 8, 3, 9, 4, 3, 4, 2, 3, 2, 6, 3, 6, 8,
-                                    3, 8, 9, 4, 9, 5, 2, 4, 11, 6, 2, 10, 8, 6, 7, 9, 8, 1};
+    std::vector<std::uint32_t> f = {0, 11, 5,  0, 5,  1, 0, 1, 7, 0, 7,  10, 0, 10, 11, 1, 5, 9, 5, 11,
+                                    4, 11, 10, 2, 10, 7, 6, 7, 1, 8, 3,  9,  4, 3,  4,  2, 3, 2, 6, 3,
+                                    6, 8,  3,  8, 9,  4, 9, 5, 2, 4, 11, 6,  2, 10, 8,  6, 7, 9, 8, 1};
     for (int level = 0; level < levels; ++level) {
         std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> mid;
         auto middle = [&](std::uint32_t a, std::uint32_t b) {
@@ -86,8 +86,8 @@ inline Mesh Sphere(float radius, int levels, float capDegrees = 180.0f) {
 }
 
 // Length of the path through the corridor's node centres, from start to goal.
-inline float CentreToCentreLength(const NavGraph& graph, const std::vector<std::int32_t>& nodes,
-                                  const glm::vec3& start, const glm::vec3& goal) {
+inline float CentreToCentreLength(const NavGraph& graph, const std::vector<std::int32_t>& nodes, const glm::vec3& start,
+                                  const glm::vec3& goal) {
     glm::vec3 at = start;
     float length = 0.0f;
     for (std::int32_t n : nodes) {
