@@ -46,6 +46,9 @@ struct BodySlot {
     std::unique_ptr<btCompoundShape> compound;
     btEmptyShape empty;  // stands in while the body has no solid collider
     std::vector<ColliderSlot*> parts;  // parallel to the compound's children
+    // A lone centred part on the body's own object is the body's shape itself:
+    // cheaper, and Bullet sweeps only convex bodies for fast motion.
+    bool direct = false;
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 previousPosition{0.0f};
@@ -65,6 +68,7 @@ inline Collider* ColliderOf(const btCollisionObject* object, int childIndex) {
         return static_cast<ColliderSlot*>(object->getUserPointer())->collider;
     if (object->getUserIndex() == kBodySlotTag) {
         auto* body = static_cast<BodySlot*>(object->getUserPointer());
+        if (body->direct) return body->parts[0]->collider;
         if (childIndex >= 0 && childIndex < static_cast<int>(body->parts.size()))
             return body->parts[static_cast<std::size_t>(childIndex)]->collider;
     }

@@ -74,6 +74,7 @@ struct PhysicsWorld::Impl {
         b.inWorld = false;
         b.rigid->setCollisionShape(&b.empty);
         b.compound.reset();
+        b.direct = false;
         for (ColliderSlot* part : b.parts) part->isPart = false;
         b.parts.clear();
         b.dirty = true;
@@ -152,7 +153,11 @@ struct PhysicsWorld::Impl {
             part->isPart = true;
             part->seenVersion = part->collider->GetTransform().Version();
         }
-        btCollisionShape* shape = b.parts.empty() ? static_cast<btCollisionShape*>(&b.empty) : b.compound.get();
+        b.direct = b.parts.size() == 1 && b.parts[0]->collider->GetGameObject() == r.GetGameObject() &&
+                   b.parts[0]->offset.getOrigin().length2() == 0 && b.parts[0]->shape->isConvex();
+        btCollisionShape* shape = b.parts.empty() ? static_cast<btCollisionShape*>(&b.empty)
+                                  : b.direct      ? b.parts[0]->shape.get()
+                                                  : b.compound.get();
         btRigidBody& rigid = *b.rigid;
         rigid.setCollisionShape(shape);
         if (r.IsKinematic()) {
@@ -161,9 +166,7 @@ struct PhysicsWorld::Impl {
         } else {
             btScalar mass = std::max(r.Mass(), kMinimumMass);
             btVector3 inertia = mass * btVector3(0.1f, 0.1f, 0.1f);  // a ball of radius 0.5 while shapeless
-            bool single = b.parts.size() == 1 && b.compound->getChildTransform(0).getOrigin().length2() < 1e-8f &&
-                          b.parts[0]->shape->isConvex();
-            if (single)
+            if (b.direct)
                 b.parts[0]->shape->calculateLocalInertia(mass, inertia);
             else if (!b.parts.empty())
                 inertia = BoundsInertia(*b.compound, mass);
@@ -189,7 +192,7 @@ struct PhysicsWorld::Impl {
         btScalar threshold = 0;
         if (b.body->Continuous() && !b.parts.empty()) {
             btVector3 min, max;
-            b.compound->getAabb(btTransform::getIdentity(), min, max);
+            b.rigid->getCollisionShape()->getAabb(btTransform::getIdentity(), min, max);
             btVector3 half = (max - min) * btScalar(0.5);
             threshold = std::min({half.x(), half.y(), half.z()});
         }
@@ -469,6 +472,8 @@ void PhysicsWorld::Register(Rigidbody& body) {
     auto slot = std::make_unique<BodySlot>();
     slot->body = &body;
     slot->index = w.bodies.size();
+    slot->position = body.GetTransform().Position();
+    slot->rotation = body.GetTransform().Rotation();
     btRigidBody::btRigidBodyConstructionInfo info(body.Mass(), nullptr, &slot->empty);
     slot->rigid = std::make_unique<btRigidBody>(info);
     slot->rigid->setUserPointer(slot.get());
