@@ -127,6 +127,55 @@ TEST_F(SdlInputTest, TypedTextLastsOneFrame) {
     EXPECT_EQ(input.TypedText(), "");
 }
 
+// A virtual pad through SDL's real game-controller layer: plug, steer, rumble, unplug.
+TEST_F(SdlInputTest, VirtualPadHotPlugsAndRumbles) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << SDL_GetError();
+    struct Motor {
+        Uint16 low = 0;
+        int calls = 0;
+    } motor;
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Test pad";
+    desc.userdata = &motor;
+    desc.Rumble = [](void* user, Uint16 low, Uint16) {
+        auto* m = static_cast<Motor*>(user);
+        m->low = low;
+        ++m->calls;
+        return 0;
+    };
+    auto pump = [] {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) SdlInput::HandleEvent(e);
+    };
+    int device = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    pump();
+    Frame();
+    ASSERT_EQ(input.Gamepads().size(), 1u);
+    int pad = input.Gamepads()[0];
+
+    SDL_JoystickSetVirtualAxis(SDL_JoystickFromInstanceID(pad), SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    pump();
+    Frame();
+    EXPECT_FLOAT_EQ(input.GamepadAxisValue(pad, GamepadAxis::LeftX), -1.0f);
+
+    EXPECT_TRUE(input.Rumble(0.5f, 200));
+    EXPECT_EQ(motor.calls, 1);
+    EXPECT_NEAR(motor.low, 0x7FFF, 1);
+
+    SDL_JoystickDetachVirtual(device);
+    pump();
+    Frame();
+    EXPECT_TRUE(input.Gamepads().empty());
+    EXPECT_FALSE(input.Rumble(0.5f, 200));
+    SdlInput::Current().CloseControllers();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
 TEST_F(SdlInputTest, ResizeUpdatesTheScale) {
     SDL_Event resize{};
     resize.type = SDL_WINDOWEVENT;
