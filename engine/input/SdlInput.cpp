@@ -91,12 +91,13 @@ bool ButtonOf(Uint8 button, GamepadButton& out) {
 
 static_assert(SDL_CONTROLLER_BUTTON_DPAD_RIGHT == static_cast<int>(GamepadButton::DpadRight));
 
-SdlInput::SdlInput() {
-    Input::Current().SetRumbleHandler([this](float s, int ms) { return RumbleAll(s, ms); });
+// Input was created first (here, or before), so it outlives this adapter.
+SdlInput::SdlInput() : _input(&Input::Current()) {
+    _input->SetRumbleHandler([this](float s, int ms) { return RumbleAll(s, ms); });
 }
 
 SdlInput::~SdlInput() {
-    if (auto* input = Engine::Current().FindService<Input>()) input->SetRumbleHandler({});
+    _input->SetRumbleHandler({});
     CloseControllers();
 }
 
@@ -120,7 +121,7 @@ void SdlInput::Handle(const SDL_Event& event) {
             HandleFinger(event);
             break;
         case SDL_TEXTINPUT:
-            Input::Current().InjectText(event.text.text);
+            _input->InjectText(event.text.text);
             break;
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
@@ -142,7 +143,7 @@ void SdlInput::SetWindowMetrics(glm::ivec2 windowSize, glm::ivec2 pixelSize) {
 void SdlInput::HandleWindowEvent(const SDL_Event& event) {
     switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            Input::Current().InjectReleaseAll();
+            _input->InjectReleaseAll();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             _windowSize = {event.window.data1, event.window.data2};
@@ -158,12 +159,12 @@ void SdlInput::HandleKey(const SDL_Event& event) {
     if (event.key.repeat) return;
     Key key = KeyOf(event.key.keysym.scancode);
     if (key == Key::None) return;
-    auto& input = Input::Current();
+    auto& input = *_input;
     event.type == SDL_KEYDOWN ? input.InjectKeyDown(key) : input.InjectKeyUp(key);
 }
 
 void SdlInput::HandleMouse(const SDL_Event& event) {
-    auto& input = Input::Current();
+    auto& input = *_input;
     if (event.type == SDL_MOUSEMOTION) {
         if (event.motion.which == SDL_TOUCH_MOUSEID) return;  // the finger itself is handled
         input.InjectPointerMove(ToPixels(float(event.motion.x), float(event.motion.y), event.motion.windowID));
@@ -179,7 +180,7 @@ void SdlInput::HandleFinger(const SDL_Event& event) {
     const SDL_TouchFingerEvent& f = event.tfinger;
     if (f.touchId == SDL_MOUSE_TOUCHID) return;  // a mouse pretending to be a finger
     glm::vec2 at = FingerToPixels(f.x, f.y, f.windowID);
-    auto& input = Input::Current();
+    auto& input = *_input;
     if (event.type == SDL_FINGERDOWN)
         input.InjectTouchBegin(f.fingerId, at);
     else if (event.type == SDL_FINGERMOTION)
@@ -189,7 +190,7 @@ void SdlInput::HandleFinger(const SDL_Event& event) {
 }
 
 void SdlInput::HandleController(const SDL_Event& event) {
-    auto& input = Input::Current();
+    auto& input = *_input;
     switch (event.type) {
         case SDL_CONTROLLERDEVICEADDED:
             OpenController(event.cdevice.which);
@@ -224,13 +225,13 @@ void SdlInput::OpenController(int deviceIndex) {
         return;
     }
     _controllers[id] = pad;
-    Input::Current().InjectGamepadAdded(id);
+    _input->InjectGamepadAdded(id);
     Log::Info("input: game controller '", SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?",
               "' connected");
 }
 
 void SdlInput::CloseController(int instanceId) {
-    Input::Current().InjectGamepadRemoved(instanceId);
+    _input->InjectGamepadRemoved(instanceId);
     auto it = _controllers.find(instanceId);
     if (it == _controllers.end()) return;
     SDL_GameControllerClose(it->second);

@@ -11,6 +11,8 @@ struct _SDL_GameController;
 
 namespace tavrill {
 
+class Input;
+
 // Turns SDL's events into Input's injection calls. The window loop calls
 // SdlInput::HandleEvent for every event it polls and needs nothing else:
 // keys (by scancode), mouse, fingers (SDL's mouse-from-touch and
@@ -45,6 +47,7 @@ private:
     glm::vec2 FingerToPixels(float x01, float y01, std::uint32_t windowId);
     void ReadMetricsFrom(std::uint32_t windowId);
 
+    Input* _input;
     std::unordered_map<int, _SDL_GameController*> _controllers;  // by joystick instance id
     glm::vec2 _windowSize{0.0f};
     glm::vec2 _pixelSize{0.0f};
