@@ -199,6 +199,11 @@ bool Input::WasGamepadButtonPressed(int pad, GamepadButton button) const {
     return p && p->buttons.pressed[Index(button)];
 }
 
+bool Input::WasGamepadButtonReleased(int pad, GamepadButton button) const {
+    const Pad* p = FindPad(pad);
+    return p && p->buttons.released[Index(button)];
+}
+
 glm::vec2 Input::StrongestLeftStick() const {
     glm::vec2 best(0.0f);
     float bestLength = 0.0f;

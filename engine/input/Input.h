@@ -64,6 +64,7 @@ public:
     // An axis or button of a pad that was never added adds it.
     void InjectGamepadAxis(int pad, GamepadAxis axis, float value);
     void InjectGamepadButton(int pad, GamepadButton button, bool down);
+    void InjectText(std::string utf8);
     // Focus lost: every key, button and finger lets go.
     void InjectReleaseAll();
 
@@ -89,7 +90,6 @@ public:
 
     // Text typed since the previous frame (UTF-8), for text fields.
     const std::string& TypedText() const { return _typedText; }
-    void InjectText(std::string utf8);
 
     // Fingers down this frame, plus those lifted this frame (phase Ended).
     const std::vector<Touch>& Touches() const { return _touches; }
@@ -101,6 +101,7 @@ public:
     float GamepadAxisValue(int pad, GamepadAxis axis) const;
     bool IsGamepadButtonHeld(int pad, GamepadButton button) const;
     bool WasGamepadButtonPressed(int pad, GamepadButton button) const;
+    bool WasGamepadButtonReleased(int pad, GamepadButton button) const;
     // The left stick pushed furthest among the connected pads (y down), zero without pads.
     glm::vec2 StrongestLeftStick() const;
 

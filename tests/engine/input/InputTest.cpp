@@ -125,6 +125,12 @@ TEST_F(InputTest, GamepadsPlugInAndOut) {
     EXPECT_TRUE(input.IsGamepadButtonHeld(7, GamepadButton::South));
     EXPECT_FALSE(input.WasGamepadButtonPressed(7, GamepadButton::South));
 
+    input.InjectGamepadButton(7, GamepadButton::South, false);
+    Frame();
+    EXPECT_TRUE(input.WasGamepadButtonReleased(7, GamepadButton::South));
+    EXPECT_FALSE(input.IsGamepadButtonHeld(7, GamepadButton::South));
+
+    input.InjectGamepadButton(7, GamepadButton::South, true);
     input.InjectGamepadRemoved(7);
     Frame();
     EXPECT_FALSE(input.IsGamepadConnected(7));
