@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 
@@ -150,7 +151,10 @@ GameObject* Instantiate(const GameObject& original, Transform* parent) {
             to->Attach(std::move(clone));
         }
     }
-    for (Component* c : copies) c->RemapReferences(map);
+    for (Component* c : copies) {
+        ComponentRegistry::RemapReferences(*c, map);
+        c->RemapReferences(map);
+    }
     // Restore the original active flags, children first so the root wakes the hierarchy.
     for (auto it = pairs.rbegin(); it != pairs.rend(); ++it)
         if (it->second != root) it->second->SetActive(it->first->ActiveSelf());

@@ -1,0 +1,73 @@
+#include "engine/assets/DataFile.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/settings/AssetsFolder.h"
+
+namespace tavrill {
+namespace {
+
+std::filesystem::path g_folder;
+bool g_searched = false;
+
+}  // namespace
+
+void SetAssetsFolder(std::filesystem::path folder) {
+    g_folder = std::move(folder);
+    g_searched = !g_folder.empty();
+}
+
+std::filesystem::path AssetsFolder() {
+    if (!g_searched) {
+        g_folder = FindAssetsFolder().value_or(std::filesystem::path());
+        g_searched = true;
+    }
+    return g_folder;
+}
+
+std::string DataFileLabel(std::string_view path) { return std::string(path) + ".json"; }
+
+std::optional<nlohmann::json> ReadDataFile(std::string_view path, std::string& failure) {
+    const std::string label = DataFileLabel(path);
+    const std::filesystem::path folder = AssetsFolder();
+    if (folder.empty()) {
+        failure = label + ": no assets folder (set TAVRILL_ASSETS)";
+        return std::nullopt;
+    }
+    std::ifstream in(folder / label, std::ios::binary);
+    if (!in) {
+        failure = label + ": file not found in " + folder.string();
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        return nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& error) {
+        failure = label + ": malformed JSON at byte " + std::to_string(error.byte);
+        return std::nullopt;
+    }
+}
+
+void ReportDataError(std::string_view fileLabel, std::string_view pointer, std::string_view message) {
+    Log::Warning(fileLabel, ": ", pointer.empty() ? std::string_view("/") : pointer, ": ", message);
+}
+
+std::string PointerTo(std::string_view pointer, std::string_view key) {
+    std::string out(pointer);
+    out += '/';
+    for (char c : key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+
+std::string PointerTo(std::string_view pointer, std::size_t index) {
+    return std::string(pointer) + "/" + std::to_string(index);
+}
+
+}  // namespace tavrill
