@@ -14,6 +14,17 @@ template <class Number> void AppendNumber(std::string& text, Number value) {
     text.append(buffer, result.ptr);
 }
 
+// A JSON reader takes "-0" for the integer 0; "-0.0" keeps the sign.
+template <class Real> void AppendReal(std::string& text, Real value) {
+    if (!std::isfinite(value)) {
+        text += "null";
+    } else if (value == 0 && std::signbit(value)) {
+        text += "-0.0";
+    } else {
+        AppendNumber(text, value);
+    }
+}
+
 }  // namespace
 
 void JsonWriter::BeforeValue() {
@@ -78,20 +89,12 @@ void JsonWriter::Uint(std::uint64_t value) {
 
 void JsonWriter::Float(float value) {
     BeforeValue();
-    if (std::isfinite(value)) {
-        AppendNumber(_text, value);
-    } else {
-        _text += "null";
-    }
+    AppendReal(_text, value);
 }
 
 void JsonWriter::Double(double value) {
     BeforeValue();
-    if (std::isfinite(value)) {
-        AppendNumber(_text, value);
-    } else {
-        _text += "null";
-    }
+    AppendReal(_text, value);
 }
 
 void JsonWriter::String(std::string_view value) {

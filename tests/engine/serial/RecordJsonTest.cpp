@@ -67,12 +67,20 @@ TEST(RecordJson, EveryMemberKindRoundTrips) {
 }
 
 TEST(RecordJson, FloatsRoundTripExactly) {
+    // -0 must not come back as the integer 0; 7.038531e-26 rounds the wrong way through double.
+    const float special[] = {-0.0f, 7.038531e-26f, std::numeric_limits<float>::max(),
+                             -std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min()};
     std::mt19937 random(7);
-    PositionRecord position;
-    for (int i = 0; i < 100000; ++i) {
+    auto valueAt = [&](std::size_t i) {
+        if (i < std::size(special)) return special[i];
         float value;
         do value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
         while (!std::isfinite(value));
+        return value;
+    };
+    PositionRecord position;
+    for (std::size_t i = 0; i < 100000; ++i) {
+        const float value = valueAt(i);
         position.X = value;
         PositionRecord read;
         ASSERT_TRUE(ReadRecordJson(WriteRecordJson(position), read).Ok());
