@@ -55,7 +55,8 @@ struct BodySlot {
     glm::quat previousRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 velocityBeforeStep{0.0f};
     unsigned seenVersion = 0;
-    bool inWorld = false;
+    bool inWorld = false;   // simulated: by Bullet, or by us while it has no solid part
+    bool inBullet = false;  // a body with no solid part stays out of Bullet's world
     bool dirty = true;
 };
 

@@ -70,8 +70,8 @@ struct PhysicsWorld::Impl {
     }
 
     void TakeOutOfWorld(BodySlot& b) {
-        if (b.inWorld) scene.World().removeRigidBody(b.rigid.get());
-        b.inWorld = false;
+        if (b.inBullet) scene.World().removeRigidBody(b.rigid.get());
+        b.inWorld = b.inBullet = false;
         b.rigid->setCollisionShape(&b.empty);
         b.compound.reset();
         b.direct = false;
@@ -183,9 +183,10 @@ struct PhysicsWorld::Impl {
         rigid.setAngularVelocity(ToBullet(r._angularVelocity));
         rigid.updateInertiaTensor();
         SetContinuous(b);
-        scene.World().addRigidBody(&rigid);
         rigid.setActivationState(DISABLE_DEACTIVATION);
         b.inWorld = true;
+        b.inBullet = !b.parts.empty();
+        if (b.inBullet) scene.World().addRigidBody(&rigid);
     }
 
     void SetContinuous(BodySlot& b) {
@@ -297,10 +298,30 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    void WriteBackBodies() {
+    // A body with only triggers (or nothing) on it moves without Bullet.
+    void IntegrateAlone(BodySlot& b, float dt) {
+        btRigidBody& rigid = *b.rigid;
+        if (b.body->IsKinematic()) {
+            btVector3 linear, angular;
+            btTransformUtil::calculateVelocity(rigid.getInterpolationWorldTransform(), rigid.getWorldTransform(), dt,
+                                               linear, angular);
+            rigid.setLinearVelocity(linear);
+            rigid.setAngularVelocity(angular);
+            rigid.setInterpolationWorldTransform(rigid.getWorldTransform());
+            return;
+        }
+        btTransform next;
+        btTransformUtil::integrateTransform(rigid.getWorldTransform(), rigid.getLinearVelocity(),
+                                            rigid.getAngularVelocity(), dt, next);
+        rigid.setWorldTransform(next);
+        rigid.setInterpolationWorldTransform(next);
+    }
+
+    void WriteBackBodies(float dt) {
         for (auto& slot : bodies) {
             BodySlot& b = *slot;
             if (!b.inWorld) continue;
+            if (!b.inBullet) IntegrateAlone(b, dt);
             Rigidbody& r = *b.body;
             const btTransform& pose = b.rigid->getWorldTransform();
             b.position = ToGlm(pose.getOrigin());
@@ -340,7 +361,7 @@ PhysicsWorld::~PhysicsWorld() {
     _impl->engine.RemoveSystem(_impl->stepSystem);
     _impl->engine.RemoveSystem(_impl->interpolateSystem);
     for (auto& b : _impl->bodies) {
-        if (b->inWorld) _impl->scene.World().removeRigidBody(b->rigid.get());
+        if (b->inBullet) _impl->scene.World().removeRigidBody(b->rigid.get());
         b->body->_slot = nullptr;
     }
     for (auto& s : _impl->colliders) {
@@ -356,7 +377,7 @@ void PhysicsWorld::Step(float seconds) {
     w.SyncColliders();
     w.PrepareBodies(seconds);
     w.scene.World().stepSimulation(seconds, 0, seconds);
-    w.WriteBackBodies();
+    w.WriteBackBodies(seconds);
     w.posesSyncedFrame = w.engine.FrameCount();
     w.posesSyncedFixedTime = w.engine.FixedNow();
     w.contacts.Update(w.scene.Dispatcher());

@@ -67,6 +67,22 @@ TEST(RigidbodyForces, EachModeChangesVelocityAsTheGameExpects) {
     }
 }
 
+TEST(RigidbodyForces, BodyWithOnlyATriggerStillMovesAndCarriesIt) {
+    Engine engine;
+    std::vector<std::string> log;
+    GameObject* zone = MakeSphere("zone", glm::vec3(0.0f), 0.5f, true);
+    Rigidbody* body = AddBody(zone);
+    MakeSphere("rock", glm::vec3(3.0f, 0.0f, 0.0f), 0.5f)->AddComponent<Recorder>(&log);
+    body->AddForce(glm::vec3(50.0f, 0.0f, 0.0f), ForceMode::Acceleration);
+    FixedSteps(engine, 1);
+    EXPECT_NEAR(zone->GetTransform().Position().x, 50.0f * kStep * kStep, 1e-5f);
+    body->SetVelocity(glm::vec3(10.0f, 0.0f, 0.0f));
+    FixedSteps(engine, 20);  // passes through the rock: a trigger never stops
+    EXPECT_NEAR(zone->GetTransform().Position().x, 4.02f, 1e-4f);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "rock enter zone");
+}
+
 // The planet pulls every body to its centre; there is no world gravity.
 class PlanetPull : public Component {
 public:
