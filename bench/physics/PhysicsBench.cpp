@@ -81,7 +81,6 @@ private:
     int _steps = 0;
 };
 
-
 void BuildWall() {
     std::vector<glm::vec3> vertices;
     std::vector<std::uint32_t> indices;

@@ -9,8 +9,7 @@ namespace {
 PhysicsWorld* ExistingWorld() { return Engine::HasCurrent() ? Engine::Current().FindService<PhysicsWorld>() : nullptr; }
 }  // namespace
 
-Collider::Collider(const Collider& other)
-    : Component(other), _center(other._center), _isTrigger(other._isTrigger) {}
+Collider::Collider(const Collider& other) : Component(other), _center(other._center), _isTrigger(other._isTrigger) {}
 
 Collider::~Collider() {
     if (PhysicsWorld* world = _slot ? ExistingWorld() : nullptr) world->Unregister(*this);

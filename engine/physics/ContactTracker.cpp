@@ -20,7 +20,8 @@ std::uint32_t IdA(std::uint64_t key) { return static_cast<std::uint32_t>(key >> 
 std::uint32_t IdB(std::uint64_t key) { return static_cast<std::uint32_t>(key & 0xffffffffu); }
 
 glm::vec3 VelocityBefore(const btCollisionObject* object) {
-    if (object->getUserIndex() == kBodySlotTag) return static_cast<const BodySlot*>(object->getUserPointer())->velocityBeforeStep;
+    if (object->getUserIndex() == kBodySlotTag)
+        return static_cast<const BodySlot*>(object->getUserPointer())->velocityBeforeStep;
     auto* slot = static_cast<const ColliderSlot*>(object->getUserPointer());
     return slot->bodySlot ? slot->bodySlot->velocityBeforeStep : glm::vec3(0.0f);
 }
@@ -69,9 +70,9 @@ void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
         _scratch.push_back(pair);
     }
     std::sort(_scratch.begin(), _scratch.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
-    _scratch.erase(std::unique(_scratch.begin(), _scratch.end(),
-                               [](const Pair& x, const Pair& y) { return x.key == y.key; }),
-                   _scratch.end());
+    _scratch.erase(
+        std::unique(_scratch.begin(), _scratch.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+        _scratch.end());
 }
 
 void ContactTracker::Diff() {
@@ -165,10 +166,18 @@ void ContactTracker::DeliverSide(const Event& event, bool toA) {
             Component* c = components[i].get();
             if (c->IsDestroying()) continue;
             switch (event.kind) {
-                case Kind::TriggerEnter: c->OnTriggerEnter(other); break;
-                case Kind::TriggerStay: c->OnTriggerStay(other); break;
-                case Kind::TriggerExit: c->OnTriggerExit(other); break;
-                case Kind::CollisionEnter: c->OnCollisionEnter(collision); break;
+                case Kind::TriggerEnter:
+                    c->OnTriggerEnter(other);
+                    break;
+                case Kind::TriggerStay:
+                    c->OnTriggerStay(other);
+                    break;
+                case Kind::TriggerExit:
+                    c->OnTriggerExit(other);
+                    break;
+                case Kind::CollisionEnter:
+                    c->OnCollisionEnter(collision);
+                    break;
             }
         }
     }

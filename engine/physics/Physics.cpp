@@ -7,8 +7,8 @@ namespace {
 PhysicsWorld& World() { return Engine::Current().Service<PhysicsWorld>(); }
 }  // namespace
 
-bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                      std::uint32_t layerMask, RaycastHit& hit, bool hitTriggers) {
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, std::uint32_t layerMask,
+                      RaycastHit& hit, bool hitTriggers) {
     return World().Raycast(origin, direction, maxDistance, layerMask, hit, hitTriggers);
 }
 

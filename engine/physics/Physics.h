@@ -20,8 +20,8 @@ public:
     // The first collider of a layer in the mask along the ray, within
     // maxDistance. Triggers are skipped unless hitTriggers; a ray starting
     // inside a collider does not hit it.
-    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                        std::uint32_t layerMask, RaycastHit& hit, bool hitTriggers = false);
+    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, std::uint32_t layerMask,
+                        RaycastHit& hit, bool hitTriggers = false);
     // Colliders of the masked layers touching the sphere, appended to out;
     // returns how many were added. Triggers are skipped unless hitTriggers.
     static std::size_t OverlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,

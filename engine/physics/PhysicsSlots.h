@@ -44,7 +44,7 @@ struct BodySlot {
     std::size_t index = 0;
     std::unique_ptr<btRigidBody> rigid;
     std::unique_ptr<btCompoundShape> compound;
-    btEmptyShape empty;  // stands in while the body has no solid collider
+    btEmptyShape empty;                // stands in while the body has no solid collider
     std::vector<ColliderSlot*> parts;  // parallel to the compound's children
     // A lone centred part on the body's own object is the body's shape itself:
     // cheaper, and Bullet sweeps only convex bodies for fast motion.

@@ -354,7 +354,8 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>(Engine::Current())) {
     _impl->stepSystem = _impl->engine.AddSystem(Stage::FixedStep, [this] { Step(Engine::kFixedDeltaTime); });
     // First in the animation stage: after Update, before LateUpdate moves cameras.
-    _impl->interpolateSystem = _impl->engine.AddSystem(Stage::Animation, [this] { InterpolateBodies(); }, INT_MIN);
+    _impl->interpolateSystem = _impl->engine.AddSystem(
+        Stage::Animation, [this] { InterpolateBodies(); }, INT_MIN);
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -74,10 +74,18 @@ void Rigidbody::MoveRotation(const glm::quat& rotation) {
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: _acceleration += force / _mass; break;
-        case ForceMode::Acceleration: _acceleration += force; break;
-        case ForceMode::Impulse: _velocityChange += force / _mass; break;
-        case ForceMode::VelocityChange: _velocityChange += force; break;
+        case ForceMode::Force:
+            _acceleration += force / _mass;
+            break;
+        case ForceMode::Acceleration:
+            _acceleration += force;
+            break;
+        case ForceMode::Impulse:
+            _velocityChange += force / _mass;
+            break;
+        case ForceMode::VelocityChange:
+            _velocityChange += force;
+            break;
     }
 }
 
@@ -85,10 +93,18 @@ void Rigidbody::AddRelativeForce(const glm::vec3& force, ForceMode mode) { AddFo
 
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: _torque += torque; break;
-        case ForceMode::Acceleration: _angularAcceleration += torque; break;
-        case ForceMode::Impulse: _angularImpulse += torque; break;
-        case ForceMode::VelocityChange: _angularVelocityChange += torque; break;
+        case ForceMode::Force:
+            _torque += torque;
+            break;
+        case ForceMode::Acceleration:
+            _angularAcceleration += torque;
+            break;
+        case ForceMode::Impulse:
+            _angularImpulse += torque;
+            break;
+        case ForceMode::VelocityChange:
+            _angularVelocityChange += torque;
+            break;
     }
 }
 

@@ -59,13 +59,17 @@ void BuildShape(ColliderSlot& slot, const ColliderShape& shape, const glm::vec3&
             slot.shape = std::make_unique<btSphereShape>(std::max(shape.radius * s, kMinimumExtent));
             break;
         }
-        case ColliderShape::Kind::Capsule: slot.shape = BuildCapsule(shape, scale); break;
+        case ColliderShape::Kind::Capsule:
+            slot.shape = BuildCapsule(shape, scale);
+            break;
         case ColliderShape::Kind::Box: {
             glm::vec3 half = glm::max(glm::abs(shape.size) * scale * 0.5f, glm::vec3(kMinimumExtent));
             slot.shape = std::make_unique<btBoxShape>(ToBullet(half));
             break;
         }
-        case ColliderShape::Kind::Mesh: slot.shape = BuildMesh(slot, shape, scale); break;
+        case ColliderShape::Kind::Mesh:
+            slot.shape = BuildMesh(slot, shape, scale);
+            break;
     }
 }
 
