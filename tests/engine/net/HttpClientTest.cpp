@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/net/Connectivity.h"
 #include "engine/net/HttpClient.h"
+#include "SelfSignedCertificate.h"
 
 namespace tavrill {
 namespace {
@@ -202,6 +203,22 @@ TEST_F(HttpClientTest, CompletionRunsInTheFrameLoopAndNeverAfterCancel) {
     ASSERT_TRUE(RunFramesUntil([&] { return kept.has_value(); }));
     EXPECT_TRUE(inFrame);
     EXPECT_FALSE(cancelledRan);
+}
+
+TEST_F(HttpClientTest, RefusesAServerWhoseCertificateNobodyVouchesFor) {
+    SelfSignedCertificate certificate;
+    httplib::SSLServer tlsServer(certificate.certificate, certificate.key);
+    tlsServer.Post("/echo", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    const int port = tlsServer.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { tlsServer.listen_after_bind(); });
+    while (!tlsServer.is_running()) std::this_thread::yield();
+
+    auto response = PostAndWait(RequestTo("https://127.0.0.1:" + std::to_string(port) + "/echo"));
+    tlsServer.stop();
+    thread.join();
+    ASSERT_TRUE(response.has_value());
+    EXPECT_EQ(response->failure, HttpFailure::Tls) << response->error;
+    EXPECT_TRUE(response->body.empty());
 }
 
 TEST_F(HttpClientTest, ConnectivityTellsReachableFromRefusedHosts) {
