@@ -5,12 +5,14 @@
 namespace tavrill {
 
 // One serialised member of a record: its JSON name and the member it maps to.
-template <class Owner, class Member> struct FieldDef {
+template <class Owner, class Member>
+struct FieldDef {
     std::string_view name;
     Member Owner::*member;
 };
 
-template <class Owner, class Member> constexpr FieldDef<Owner, Member> Field(std::string_view name, Member Owner::*member) {
+template <class Owner, class Member>
+constexpr FieldDef<Owner, Member> Field(std::string_view name, Member Owner::*member) {
     return {name, member};
 }
 
@@ -30,6 +32,8 @@ template <class Owner, class Member> constexpr FieldDef<Owner, Member> Field(std
 // std::string, other records, std::vector and std::map<std::string, ...> of
 // any of these.
 template <class T>
-concept Record = requires { std::tuple_size<decltype(T::Fields())>::value; };
+concept Record = requires {
+    std::tuple_size<decltype(T::Fields())>::value;
+};
 
 }  // namespace tavrill

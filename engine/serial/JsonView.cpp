@@ -19,8 +19,8 @@ const Json& NodeOf(const void* node) { return *static_cast<const Json*>(node); }
 float NearestFloat(double value) {
     float rounded = static_cast<float>(value);
     if (!std::isfinite(rounded) || static_cast<double>(rounded) == value) return rounded;
-    const float other = std::nextafter(rounded, value > rounded ? std::numeric_limits<float>::infinity()
-                                                                : -std::numeric_limits<float>::infinity());
+    const float other = std::nextafter(
+        rounded, value > rounded ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity());
     if (std::abs(value - rounded) != std::abs(other - value)) return rounded;
     char text[32];
     auto written = std::to_chars(text, text + sizeof text, other);

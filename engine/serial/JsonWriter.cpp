@@ -8,14 +8,16 @@
 namespace tavrill {
 namespace {
 
-template <class Number> void AppendNumber(std::string& text, Number value) {
+template <class Number>
+void AppendNumber(std::string& text, Number value) {
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     text.append(buffer, result.ptr);
 }
 
 // A JSON reader takes "-0" for the integer 0; "-0.0" keeps the sign.
-template <class Real> void AppendReal(std::string& text, Real value) {
+template <class Real>
+void AppendReal(std::string& text, Real value) {
     if (!std::isfinite(value)) {
         text += "null";
     } else if (value == 0 && std::signbit(value)) {

@@ -25,44 +25,64 @@ struct [[nodiscard]] RecordReadResult {
 };
 
 // Compact JSON with the members in the record's field order.
-template <Record T> std::string WriteRecordJson(const T& record);
+template <Record T>
+std::string WriteRecordJson(const T& record);
 // Reads members in any order; unknown members are ignored, missing ones and
 // ones of the wrong type keep what `record` held (its defaults).
-template <Record T> RecordReadResult ReadRecordJson(std::string_view text, T& record);
+template <Record T>
+RecordReadResult ReadRecordJson(std::string_view text, T& record);
 
 namespace record_json {
 
-template <class V> struct IsVector : std::false_type {};
-template <class E, class A> struct IsVector<std::vector<E, A>> : std::true_type {};
-template <class V> struct IsTextMap : std::false_type {};
-template <class E, class C, class A> struct IsTextMap<std::map<std::string, E, C, A>> : std::true_type {};
-template <class V> inline constexpr bool kUnsupported = false;
+template <class V>
+struct IsVector : std::false_type {};
+template <class E, class A>
+struct IsVector<std::vector<E, A>> : std::true_type {};
+template <class V>
+struct IsTextMap : std::false_type {};
+template <class E, class C, class A>
+struct IsTextMap<std::map<std::string, E, C, A>> : std::true_type {};
+template <class V>
+inline constexpr bool kUnsupported = false;
 
 // What a member of type V looks like in JSON, for log lines.
-template <class V> constexpr std::string_view KindName() {
-    if constexpr (std::is_same_v<V, bool>) return "true or false";
-    else if constexpr (std::is_integral_v<V> || std::is_enum_v<V>) return "an integer in range";
-    else if constexpr (std::is_floating_point_v<V>) return "a number in range";
-    else if constexpr (std::is_same_v<V, std::string>) return "a text";
-    else if constexpr (IsVector<V>::value) return "a list of the right values";
-    else return "an object of the right values";
+template <class V>
+constexpr std::string_view KindName() {
+    if constexpr (std::is_same_v<V, bool>)
+        return "true or false";
+    else if constexpr (std::is_integral_v<V> || std::is_enum_v<V>)
+        return "an integer in range";
+    else if constexpr (std::is_floating_point_v<V>)
+        return "a number in range";
+    else if constexpr (std::is_same_v<V, std::string>)
+        return "a text";
+    else if constexpr (IsVector<V>::value)
+        return "a list of the right values";
+    else
+        return "an object of the right values";
 }
 
-template <class T> constexpr std::string_view RecordName() {
-    if constexpr (requires { T::kRecordName; }) return T::kRecordName;
-    else return "record";
+template <class T>
+constexpr std::string_view RecordName() {
+    if constexpr (requires { T::kRecordName; })
+        return T::kRecordName;
+    else
+        return "record";
 }
 
-template <class V> void Write(JsonWriter& writer, const V& value);
+template <class V>
+void Write(JsonWriter& writer, const V& value);
 
-template <Record T> void WriteMembers(JsonWriter& writer, const T& record) {
+template <Record T>
+void WriteMembers(JsonWriter& writer, const T& record) {
     writer.BeginObject();
     std::apply([&](const auto&... field) { ((writer.Key(field.name), Write(writer, record.*field.member)), ...); },
                T::Fields());
     writer.EndObject();
 }
 
-template <class V> void Write(JsonWriter& writer, const V& value) {
+template <class V>
+void Write(JsonWriter& writer, const V& value) {
     if constexpr (std::is_same_v<V, bool>) {
         writer.Bool(value);
     } else if constexpr (std::is_enum_v<V>) {
@@ -95,12 +115,15 @@ template <class V> void Write(JsonWriter& writer, const V& value) {
     }
 }
 
-template <class V> bool Read(JsonView json, V& out, RecordReadContext& context);
+template <class V>
+bool Read(JsonView json, V& out, RecordReadContext& context);
 
-template <Record T> void ReadMembers(JsonView json, T& record, RecordReadContext& context);
+template <Record T>
+void ReadMembers(JsonView json, T& record, RecordReadContext& context);
 
 // Reads one member into `target`, or leaves it alone and logs.
-template <class V> void ReadMember(JsonView json, V& target, RecordReadContext& context) {
+template <class V>
+void ReadMember(JsonView json, V& target, RecordReadContext& context) {
     if constexpr (Record<V>) {
         if (json.IsObject()) {
             ReadMembers(json, target, context);
@@ -116,7 +139,8 @@ template <class V> void ReadMember(JsonView json, V& target, RecordReadContext& 
     context.KeptDefault(KindName<V>());
 }
 
-template <Record T> void ReadMembers(JsonView json, T& record, RecordReadContext& context) {
+template <Record T>
+void ReadMembers(JsonView json, T& record, RecordReadContext& context) {
     auto readField = [&](const auto& field) {
         if (auto member = json.Member(field.name)) {
             context.EnterMember(field.name);
@@ -127,7 +151,8 @@ template <Record T> void ReadMembers(JsonView json, T& record, RecordReadContext
     std::apply([&](const auto&... field) { (readField(field), ...); }, T::Fields());
 }
 
-template <class Integer> bool ReadInteger(JsonView json, Integer& out) {
+template <class Integer>
+bool ReadInteger(JsonView json, Integer& out) {
     if constexpr (std::is_signed_v<Integer>) {
         std::int64_t value = 0;
         if (!json.GetInt64(value) || value < std::numeric_limits<Integer>::min() ||
@@ -145,7 +170,8 @@ template <class Integer> bool ReadInteger(JsonView json, Integer& out) {
 
 // Elements of lists and maps: a record element reads what it can; any other
 // element of the wrong type fails the whole list, which keeps its default.
-template <class E> bool ReadElement(JsonView json, E& out, RecordReadContext& context) {
+template <class E>
+bool ReadElement(JsonView json, E& out, RecordReadContext& context) {
     if constexpr (Record<E>) {
         if (!json.IsObject()) return false;
         ReadMembers(json, out, context);
@@ -155,7 +181,8 @@ template <class E> bool ReadElement(JsonView json, E& out, RecordReadContext& co
     }
 }
 
-template <class V> bool Read(JsonView json, V& out, RecordReadContext& context) {
+template <class V>
+bool Read(JsonView json, V& out, RecordReadContext& context) {
     if constexpr (std::is_same_v<V, bool>) {
         return json.GetBool(out);
     } else if constexpr (std::is_enum_v<V>) {
@@ -202,13 +229,15 @@ template <class V> bool Read(JsonView json, V& out, RecordReadContext& context) 
 
 }  // namespace record_json
 
-template <Record T> std::string WriteRecordJson(const T& record) {
+template <Record T>
+std::string WriteRecordJson(const T& record) {
     JsonWriter writer;
     record_json::WriteMembers(writer, record);
     return writer.TakeText();
 }
 
-template <Record T> RecordReadResult ReadRecordJson(std::string_view text, T& record) {
+template <Record T>
+RecordReadResult ReadRecordJson(std::string_view text, T& record) {
     RecordReadResult result;
     JsonDocument document;
     if (document.Parse(text, result.error) && !document.Root().IsObject()) result.error = "not a JSON object";

@@ -21,7 +21,9 @@ bool IsCorruption(int code) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
 }
 
-PrefsFileStatus StatusOf(int code) { return IsCorruption(code) ? PrefsFileStatus::NotAStore : PrefsFileStatus::IoError; }
+PrefsFileStatus StatusOf(int code) {
+    return IsCorruption(code) ? PrefsFileStatus::NotAStore : PrefsFileStatus::IoError;
+}
 
 // SQLite would adopt (and later clear) a -wal file lying beside a file it cannot
 // read, so a file without the SQLite header is rejected before SQLite opens it.
@@ -142,9 +144,14 @@ PrefsFileStatus PrefsFile::ReadRows(Rows& rows, std::string& error) {
     while ((code = select.Step()) == SQLITE_ROW) {
         std::string key = ColumnText(select.Get(), 0);
         switch (sqlite3_column_type(select.Get(), 1)) {
-            case SQLITE_INTEGER: rows[key] = static_cast<std::int64_t>(sqlite3_column_int64(select.Get(), 1)); break;
-            case SQLITE_TEXT: rows[key] = ColumnText(select.Get(), 1); break;
-            default: break;  // a real, blob or null put there by hand: not a value the game wrote
+            case SQLITE_INTEGER:
+                rows[key] = static_cast<std::int64_t>(sqlite3_column_int64(select.Get(), 1));
+                break;
+            case SQLITE_TEXT:
+                rows[key] = ColumnText(select.Get(), 1);
+                break;
+            default:
+                break;  // a real, blob or null put there by hand: not a value the game wrote
         }
     }
     if (code != SQLITE_DONE) {

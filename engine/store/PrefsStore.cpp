@@ -47,8 +47,8 @@ PrefsOpenResult PrefsStore::OpenFile() {
                    ") and could not be renamed aside; preferences will not be saved");
         return {};
     }
-    Log::Warning("prefs: ", _path.string(), " is not a readable store (", error, "); renamed it to ",
-                 aside.string(), " and starting with empty preferences");
+    Log::Warning("prefs: ", _path.string(), " is not a readable store (", error, "); renamed it to ", aside.string(),
+                 " and starting with empty preferences");
     rows.clear();
     if (PrefsFile::Open(_path, _file, rows, error) != PrefsFileStatus::Ok) {
         Log::Error("prefs: cannot create ", _path.string(), ": ", error, "; preferences will not be saved");

@@ -15,9 +15,9 @@ namespace tavrill {
 class PrefsFile;
 
 enum class PrefsOpenStatus {
-    Opened,         // the file was read (or created empty)
-    MovedAside,     // the file was not a readable store: it was renamed aside and the store starts empty
-    MemoryOnly,     // the file could not be opened: values live in memory and Flush fails
+    Opened,      // the file was read (or created empty)
+    MovedAside,  // the file was not a readable store: it was renamed aside and the store starts empty
+    MemoryOnly,  // the file could not be opened: values live in memory and Flush fails
 };
 
 struct [[nodiscard]] PrefsOpenResult {

@@ -48,8 +48,8 @@ TEST(Base64, EncodesAndDecodesEveryTailLength) {
 }
 
 TEST(Base64, MalformedTextIsRejected) {
-    for (const char* text : {"Zg=", "Zg", "Z===", "====", "Zm9v=", "Zg==Zg==", "Zm=v", "Zm9v\n", " Zm9v", "Zm9-",
-                             "Zm9_", "Zm\x80v"}) {
+    for (const char* text :
+         {"Zg=", "Zg", "Z===", "====", "Zm9v=", "Zg==Zg==", "Zm=v", "Zm9v\n", " Zm9v", "Zm9-", "Zm9_", "Zm\x80v"}) {
         EXPECT_FALSE(Base64Decode(text)) << text;
     }
 }
@@ -109,7 +109,9 @@ TEST(LegacyCipher, DecryptsWhatTheOldFormatHoldsAndRejectsEachKindOfDamage) {
 
     const std::u32string save = U"{\"coins\":120,\"name\":\"R\u00f6bin \U0001F3F9\"}";
     const std::string encrypted = test::LegacyEncrypt(save, cipher);
-    EXPECT_EQ(cipher.Decrypt(encrypted), "{\"coins\":120,\"name\":\"R\xC3\xB6" "bin \xF0\x9F\x8F\xB9\"}");
+    EXPECT_EQ(cipher.Decrypt(encrypted),
+              "{\"coins\":120,\"name\":\"R\xC3\xB6"
+              "bin \xF0\x9F\x8F\xB9\"}");
     EXPECT_EQ(cipher.Decrypt(test::LegacyEncrypt(U"", cipher)), "");
 
     const LegacyCipher other("pass-wordz", salt);

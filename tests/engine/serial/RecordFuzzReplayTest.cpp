@@ -13,8 +13,8 @@ TEST(RecordReaderFuzz, CorpusAndItsMutationsNeverCrash) {
     player.Skills = {"Rain", "Multishot"};
     player.Lands = {{1, true, {2, 3}, {0.5f, 1.0f, -1.0f}}};
     player.Counters = {{"trees", 4}};
-    const std::size_t runs = test::ReplayCorpus(test::FuzzRecordReader, TAVRILL_SOURCE_DIR "/tests/engine/serial/corpus",
-                                                {WriteRecordJson(player)}, 2000, 1);
+    const std::size_t runs = test::ReplayCorpus(
+        test::FuzzRecordReader, TAVRILL_SOURCE_DIR "/tests/engine/serial/corpus", {WriteRecordJson(player)}, 2000, 1);
     EXPECT_GT(runs, 10000u);
 }
 

@@ -145,8 +145,15 @@ TEST(RecordJson, MembersOfTheWrongTypeKeepTheirDefaultsAndAreLogged) {
 }
 
 TEST(RecordJson, MalformedTextFailsAndLeavesTheRecordAlone) {
-    const std::string cases[] = {"", "{", R"({"Coins":})", "[1,2]", "\"text\"", "nul", R"({"Name":"\xff"})",
-                                 R"({"Coins":1}{"Coins":2})", std::string(100000, '[')};
+    const std::string cases[] = {"",
+                                 "{",
+                                 R"({"Coins":})",
+                                 "[1,2]",
+                                 "\"text\"",
+                                 "nul",
+                                 R"({"Name":"\xff"})",
+                                 R"({"Coins":1}{"Coins":2})",
+                                 std::string(100000, '[')};
     for (const std::string& text : cases) {
         SCOPED_TRACE(text.substr(0, 40));
         LogCapture log;

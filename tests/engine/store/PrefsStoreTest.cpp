@@ -19,7 +19,9 @@ std::map<std::string, std::pair<std::string, std::string>> InspectFile(const std
     sqlite3_stmt* stmt = nullptr;
     EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT key, typeof(value), value FROM prefs", -1, &stmt, nullptr), SQLITE_OK);
     while (sqlite3_step(stmt) == SQLITE_ROW) {
-        auto text = [&](int column) { return std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column))); };
+        auto text = [&](int column) {
+            return std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)));
+        };
         rows[text(0)] = {text(1), text(2)};
     }
     sqlite3_finalize(stmt);
@@ -133,7 +135,10 @@ TEST(PrefsStore, WithoutAFileValuesLiveInMemoryAndFlushFails) {
 
     TempDir dir;
     const auto blocked = dir.Path() / "file-not-folder";
-    { std::FILE* f = std::fopen(blocked.c_str(), "w"); std::fclose(f); }
+    {
+        std::FILE* f = std::fopen(blocked.c_str(), "w");
+        std::fclose(f);
+    }
     PrefsStore store;
     EXPECT_EQ(store.Open(blocked).status, PrefsOpenStatus::MemoryOnly);
     store.SetInt("a", 2);

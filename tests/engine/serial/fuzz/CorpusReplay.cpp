@@ -38,18 +38,26 @@ private:
     char AnyByte() { return static_cast<char>(Below(256)); }
 
     void Step(std::string& text) {
-        static const char* const kTokens[] = {"{", "}", "[", "]", "\"", ":", ",", "null", "-", "1e999", "\\u", "==",
-                                              "\xff", "\0", "9223372036854775808", "0.1", "true"};
+        static const char* const kTokens[] = {"{",   "}",   "[",    "]",  "\"",
+                                              ":",   ",",   "null", "-",  "1e999",
+                                              "\\u", "==",  "\xff", "\0", "9223372036854775808",
+                                              "0.1", "true"};
         switch (Below(8)) {
             case 0:
                 if (!text.empty()) text[At(text)] ^= static_cast<char>(1 << Below(8));
                 break;
-            case 1: text.insert(text.begin() + static_cast<std::ptrdiff_t>(At(text)), AnyByte()); break;
+            case 1:
+                text.insert(text.begin() + static_cast<std::ptrdiff_t>(At(text)), AnyByte());
+                break;
             case 2:
                 if (!text.empty()) text.erase(At(text), static_cast<std::size_t>(Below(8) + 1));
                 break;
-            case 3: text.resize(At(text)); break;
-            case 4: text.insert(At(text), kTokens[Below(std::size(kTokens))]); break;
+            case 3:
+                text.resize(At(text));
+                break;
+            case 4:
+                text.insert(At(text), kTokens[Below(std::size(kTokens))]);
+                break;
             case 5: {
                 const std::string& other = _pool[static_cast<std::size_t>(Below(_pool.size()))];
                 const std::size_t from = At(other);
