@@ -18,7 +18,7 @@ class CloneMap {
 public:
     void Add(const Object* original, Object* copy) { _map[original] = copy; }
     template <class T> T* Find(T* original) const {
-        auto it = _map.find(original);
+        auto it = _map.find(static_cast<const Object*>(original));
         return it == _map.end() ? original : static_cast<T*>(it->second);
     }
 

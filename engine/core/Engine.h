@@ -86,6 +86,8 @@ public:
     std::uint64_t FrameCount() const { return _frameCount; }
     bool InFixedStep() const { return _inFixedStep; }
     bool InFrame() const { return _inFrame; }
+    // True while the engine tears its scenes down; partners need no goodbyes then.
+    bool IsShuttingDown() const { return _shuttingDown; }
 
     std::size_t ObjectCount() const;
 

@@ -21,8 +21,12 @@ public:
         }
         return *this;
     }
-    Subscription(const Subscription&) = delete;
-    Subscription& operator=(const Subscription&) = delete;
+    // A copy is not connected: a copied (cloned) component subscribes again in its own Awake.
+    Subscription(const Subscription&) {}
+    Subscription& operator=(const Subscription& other) {
+        if (this != &other) Reset();
+        return *this;
+    }
     ~Subscription() { Reset(); }
 
     void Reset() {

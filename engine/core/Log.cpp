@@ -5,10 +5,15 @@
 namespace tavrill {
 namespace {
 bool g_enabled = true;
+bool g_forced = false;
 Log::Sink g_sink;
 }  // namespace
 
-void Log::SetEnabled(bool enabled) { g_enabled = enabled; }
+void Log::SetEnabled(bool enabled) { g_enabled = enabled || g_forced; }
+void Log::ForceEnabled(bool forced) {
+    g_forced = forced;
+    if (forced) g_enabled = true;
+}
 bool Log::IsEnabled() { return g_enabled; }
 void Log::SetSink(Sink sink) { g_sink = std::move(sink); }
 

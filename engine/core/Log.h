@@ -14,6 +14,8 @@ public:
     using Sink = std::function<void(LogLevel, const std::string&)>;
 
     static void SetEnabled(bool enabled);
+    // `--log`: keeps the logger on even when the game switches it off at start-up.
+    static void ForceEnabled(bool forced);
     static bool IsEnabled();
     // Replaces the output (standard output by default). An empty sink restores it.
     static void SetSink(Sink sink);

@@ -5,9 +5,16 @@
 namespace tavrill {
 namespace {
 std::mt19937_64 g_generator{0x7a11c0ffeeULL};
+bool g_locked = false;
+std::uint64_t g_lockedSeed = 0;
 }
 
-void Random::InitState(std::uint64_t seed) { g_generator.seed(seed); }
+void Random::InitState(std::uint64_t seed) { g_generator.seed(g_locked ? g_lockedSeed : seed); }
+void Random::LockSeed(std::uint64_t seed) {
+    g_locked = true;
+    g_lockedSeed = seed;
+    g_generator.seed(seed);
+}
 std::mt19937_64& Random::Generator() { return g_generator; }
 
 int Random::Range(int minInclusive, int maxExclusive) {

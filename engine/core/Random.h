@@ -11,6 +11,8 @@ namespace tavrill {
 class Random {
 public:
     static void InitState(std::uint64_t seed);
+    // `--seed N`: every later InitState seeds with N, so a run repeats exactly.
+    static void LockSeed(std::uint64_t seed);
     // Integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
     static int Range(int minInclusive, int maxExclusive);
     // Float in [minInclusive, maxInclusive].
