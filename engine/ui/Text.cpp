@@ -11,12 +11,29 @@ void Text::SetContent(std::string utf8) {
     if (utf8 == _content) return;
     _content = std::move(utf8);
     _codepoints = DecodeUtf8(_content);
+    _cache.valid = false;
 }
 
 void Text::SetBestFit(bool enabled, float minSize, float maxSize) {
     _bestFit = enabled;
     _minSize = minSize;
     _maxSize = std::max(minSize, maxSize);
+    _cache.valid = false;
+}
+
+const Text::LayoutCache& Text::LayoutFor(const UiRect& rect) const {
+    const std::uint32_t generation = UiFonts::Current().Generation();
+    if (_cache.valid && _cache.fontGeneration == generation && _cache.style == _style && _cache.rectMin == rect.min &&
+        _cache.rectSize == rect.size)
+        return _cache;
+    _cache.valid = true;
+    _cache.fontGeneration = generation;
+    _cache.style = _style;
+    _cache.rectMin = rect.min;
+    _cache.rectSize = rect.size;
+    _cache.resolved = ResolvedStyle(rect);
+    _cache.layout = TextLayout::Build(UiFonts::Current(), _codepoints, _cache.resolved, rect);
+    return _cache;
 }
 
 UiRect Text::CurrentRect() const {
@@ -49,21 +66,19 @@ TextStyle Text::ResolvedStyle(const UiRect& rect) const {
     return style;
 }
 
-float Text::ResolvedFontSize() const { return ResolvedStyle(CurrentRect()).size; }
+float Text::ResolvedFontSize() const { return LayoutFor(CurrentRect()).resolved.size; }
 
 float Text::PreferredWidth() const { return TextLayout::Measure(UiFonts::Current(), _codepoints, _style).x; }
 float Text::PreferredHeight() const { return TextLayout::Measure(UiFonts::Current(), _codepoints, _style).y; }
 
-TextLayout Text::Layout() const {
-    const UiRect rect = CurrentRect();
-    return TextLayout::Build(UiFonts::Current(), _codepoints, ResolvedStyle(rect), rect);
-}
+const TextLayout& Text::Layout() const { return LayoutFor(CurrentRect()).layout; }
 
 void Text::PopulateMesh(UiMesh& mesh, const UiRect& rect, float pixelsPerUnit) {
     if (_codepoints.empty()) return;
     UiFonts& fonts = UiFonts::Current();
-    const TextStyle style = ResolvedStyle(rect);
-    const TextLayout layout = TextLayout::Build(fonts, _codepoints, style, rect);
+    const LayoutCache& cache = LayoutFor(rect);
+    const TextStyle& style = cache.resolved;
+    const TextLayout& layout = cache.layout;
     const int pixelSize = std::max(1, static_cast<int>(std::lround(style.size * pixelsPerUnit)));
     const float unitsPerPixel = style.size / static_cast<float>(pixelSize);
 

@@ -38,11 +38,23 @@ public:
     float PreferredWidth() const;
     float PreferredHeight() const;
     // Where the glyphs go in the current rect (element space).
-    TextLayout Layout() const;
+    const TextLayout& Layout() const;
 
     void PopulateMesh(UiMesh& mesh, const UiRect& rect, float pixelsPerUnit) override;
 
 private:
+    // The last layout, rebuilt only when the text, style, rect or fonts change
+    // (best fit tries several sizes, so a HUD full of counters would otherwise
+    // lay out every label many times a frame).
+    struct LayoutCache {
+        bool valid = false;
+        std::uint32_t fontGeneration = 0;
+        TextStyle style;
+        glm::vec2 rectMin{0.0f}, rectSize{0.0f};
+        TextStyle resolved;
+        TextLayout layout;
+    };
+    const LayoutCache& LayoutFor(const UiRect& rect) const;
     TextStyle ResolvedStyle(const UiRect& rect) const;
     UiRect CurrentRect() const;
 
@@ -54,6 +66,7 @@ private:
     bool _bestFit = false;
     float _minSize = 10.0f;
     float _maxSize = 64.0f;
+    mutable LayoutCache _cache;
 };
 
 }  // namespace tavrill

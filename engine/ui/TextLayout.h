@@ -25,6 +25,7 @@ struct TextStyle {
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool wrap = true;  // break lines at spaces to fit the rect's width
     float lineSpacing = 1.0f;
+    bool operator==(const TextStyle&) const = default;
 };
 
 // Lines broken and placed inside a rect (element space, y up).

@@ -44,6 +44,7 @@ UiFonts::~UiFonts() {
 
 void UiFonts::SetFontDirectory(std::string directory) {
     _directory = std::move(directory);
+    ++_generation;
     for (int i = 0; i < 2; ++i) {
         _faces[i].reset();
         _tried[i] = false;

@@ -40,6 +40,8 @@ public:
     // Where DejaVuSans.ttf and DejaVuSans-Bold.ttf are looked for; changing it
     // drops the fonts loaded so far (call before any text is drawn).
     void SetFontDirectory(std::string directory);
+    // Bumped when the fonts are replaced, so cached layouts know to rebuild.
+    std::uint32_t Generation() const { return _generation; }
     // False (after one log line) when the font file cannot be read; text in
     // that style then measures as empty and draws nothing.
     [[nodiscard]] bool IsAvailable(FontStyle style);
@@ -78,6 +80,7 @@ private:
 
     void* _library = nullptr;  // FT_Library, kept out of this header
     std::string _directory = kDefaultDirectory;
+    std::uint32_t _generation = 0;
     std::unique_ptr<Face> _faces[2];
     bool _tried[2] = {false, false};
     std::vector<Page> _pages;
