@@ -112,10 +112,25 @@ void UiSystem::VisitGraphics(const GameObject& object, const Element& element,
     }
 }
 
+// With no renderer (a headless game test) nobody clears the batch; the
+// previous frame's triangles still being there means they were never drawn,
+// so they go rather than piling up frame after frame.
+void UiSystem::DropUndrawnSubmission(UiBatch& batch) {
+    const auto vertices = batch.Vertices();
+    if (_lastEndVertex == 0 || vertices.size() < _lastEndVertex) return;
+    const UiVertex& first = vertices[_lastSubmission.firstVertex];
+    if (first.position == _lastFirstVertex.position && first.uv == _lastFirstVertex.uv &&
+        first.color == _lastFirstVertex.color)
+        batch.Clear();
+}
+
 void UiSystem::Render(UiBatch& batch) {
+    DropUndrawnSubmission(batch);
     _lastSubmission = {batch.Vertices().size(), batch.Indices().size(), 0};
     ForEachElement([&](const Element& element) { Submit(batch, element); });
     _lastSubmission.indexCount = batch.Indices().size() - _lastSubmission.firstIndex;
+    _lastEndVertex = batch.Vertices().size() > _lastSubmission.firstVertex ? batch.Vertices().size() : 0;
+    if (_lastEndVertex) _lastFirstVertex = batch.Vertices()[_lastSubmission.firstVertex];
     if (auto* fonts = _engine.FindService<UiFonts>()) fonts->UploadChangedPages(batch);
 }
 

@@ -70,6 +70,7 @@ private:
     void VisitGraphics(const GameObject& object, const Element& element,
                        const std::function<void(const Element&)>& visit) const;
     void Submit(UiBatch& batch, const Element& element);
+    void DropUndrawnSubmission(UiBatch& batch);
 
     Engine& _engine;
     Engine::SystemId _renderSystem = 0;
@@ -79,6 +80,8 @@ private:
     UiMesh _mesh;
     std::vector<UiVertex> _screenVertices;
     Submission _lastSubmission;
+    std::size_t _lastEndVertex = 0;
+    UiVertex _lastFirstVertex{};
 };
 
 }  // namespace tavrill

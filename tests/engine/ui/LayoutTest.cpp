@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "UiFixture.h"
+#include "engine/ui/UiEventSystem.h"
 #include "engine/math/MathUtil.h"
 
 using namespace tavrill;
@@ -116,6 +117,46 @@ TEST_F(LayoutTest, WorldSpaceCanvasProjectsThroughTheCamera) {
     const auto bounds = world->Rect()->ScreenRect();
     ExpectNear(bounds.min, {150, 190}, "projected top-left");
     ExpectNear(bounds.max, {250, 210}, "projected bottom-right");
+}
+
+TEST_F(LayoutTest, WorldCanvasesDrawFarthestFirstBelowScreenCanvases) {
+    UiSystem::Current().SetScreenSize({400, 400});
+    UiCamera camera;
+    camera.viewProjection = glm::perspectiveLH_ZO(glm::radians(60.0f), 1.0f, 0.1f, 100.0f) *
+                            glm::lookAtLH(glm::vec3(0.0f), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
+    camera.viewport = {400, 400};
+    UiSystem::Current().SetCamera(camera);
+    auto plate = [&](float z, glm::vec4 color) {
+        auto* world = GameObject::Create("Plate")->AddComponent<Canvas>();
+        world->SetRenderMode(CanvasRenderMode::WorldSpace);
+        world->SetSortOrder(100);  // sort order ranks world canvases among themselves only
+        world->Rect()->SetSizeDelta({1, 1});
+        world->GetTransform().SetPosition({0, 0, z});
+        auto* rect = CreateUiElement("fill", &world->GetTransform());
+        rect->SetAnchors({0, 0}, {1, 1});
+        rect->SetSizeDelta({0, 0});
+        Image* image = rect->GetGameObject()->AddComponent<Image>();
+        image->SetColor(color);
+        return image;
+    };
+    const glm::vec4 nearColor{1, 0, 0, 1}, farColor{0, 1, 0, 1}, behindColor{0, 0, 1, 1};
+    Image* nearPlate = plate(5, nearColor);
+    plate(10, farColor);
+    plate(-5, behindColor);
+    Image* overlay = Box("overlay", {20, 20}, {20, 20});  // the fixture's screen canvas
+
+    const auto triangles = Draw();
+    const auto vertices = UiBatch::Current().Vertices();
+    ASSERT_EQ(triangles.size(), 6u);  // the canvas behind the camera is not drawn
+    EXPECT_EQ(vertices[0].color, farColor);
+    EXPECT_EQ(vertices[4].color, nearColor);
+    EXPECT_EQ(vertices[8].color, overlay->Color());
+    // The near plate is 1 unit wide at distance 5: tan(30 degrees) * 5 units fill half the view.
+    const float halfWidth = 0.5f / (5.0f * std::tan(glm::radians(30.0f))) * 200.0f;
+    const auto bounds = nearPlate->GetRectTransform()->ScreenRect();
+    EXPECT_NEAR(bounds.max.x - bounds.min.x, 2 * halfWidth, 0.1f);
+    EXPECT_EQ(UiEventSystem::Current().Raycast({200, 200}), nearPlate);
+    EXPECT_EQ(UiEventSystem::Current().Raycast({200 + halfWidth + 1, 200}), nullptr);
 }
 
 }  // namespace

@@ -146,4 +146,30 @@ TEST_F(PointerTest, AHeldButtonIsTintedAndShrunk) {
     EXPECT_EQ(image->Tint(), button->GetLook().disabledTint);
 }
 
+TEST_F(PointerTest, AClonedButtonTintsItsOwnGraphicAndHasNoHandlers) {
+    std::vector<std::string> clicks;
+    Button* original = MakeButton("sell", {300, 300}, {200, 100}, clicks);
+    Image* icon = Box("icon", {0, 0}, {50, 50}, original->GetComponent<RectTransform>());
+    original->SetTargetGraphic(icon);
+    GameObject* copy = Instantiate(*original->GetGameObject(), &canvas->GetTransform());
+    auto* cloned = copy->GetComponent<Button>();
+    copy->GetComponent<RectTransform>()->SetAnchoredPosition({700, 300});
+    ASSERT_NE(cloned->TargetGraphic(), icon);
+    EXPECT_EQ(cloned->TargetGraphic()->GetGameObject()->GetTransform().Parent(), &copy->GetTransform());
+    EXPECT_EQ(cloned->OnClick.HandlerCount(), 0u);
+    Tap(At(700, 300));
+    EXPECT_TRUE(clicks.empty());
+    cloned->SetInteractable(false);
+    EXPECT_EQ(icon->Tint(), glm::vec4(1.0f));
+}
+
+TEST_F(PointerTest, WithoutARendererTheBatchDoesNotGrow) {
+    Box("panel", {500, 500}, {100, 100});
+    engine.StepFrames(3);
+    const std::size_t once = UiBatch::Current().Vertices().size();
+    engine.StepFrames(10);
+    EXPECT_EQ(UiBatch::Current().Vertices().size(), once);
+    EXPECT_EQ(once, 4u);
+}
+
 }  // namespace
