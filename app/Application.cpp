@@ -1,15 +1,27 @@
 #include "app/Application.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include "app/GameBoot.h"
+#include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
+#include "engine/platform/Haptics.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "game/GameReport.h"
+#include "game/flow/GameController.h"
 
 namespace tavrill {
 
@@ -19,12 +31,14 @@ volatile std::sig_atomic_t g_stopRequested = 0;
 void OnStopSignal(int) { g_stopRequested = 1; }
 
 constexpr double kFrameTime = 1.0 / 60.0;
+constexpr const char* kFirstScene = "StarterScene";
 
 }  // namespace
 
 Application::Application(AppOptions options) : _options(std::move(options)) {}
 
 int Application::Run() {
+    Log::ForceEnabled(_options.log);
     Log::SetEnabled(_options.log);
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
@@ -35,18 +49,42 @@ int Application::Run() {
                      ec.message().c_str());
         return 1;
     }
-    if (_options.seed) Random::InitState(*_options.seed);
+    if (_options.seed) Random::LockSeed(*_options.seed);
+    GameController::DevKeys = _options.dev;
 
-    Engine engine;
-    engine.SetFrameTime(kFrameTime);
-    OpenFirstScene();
-    int status = _options.headless ? RunHeadless(engine) : RunWindowed(engine);
-    if (!_options.reportFile.empty() && !WriteReport(engine) && status == 0) status = 1;
+    // The window (and its GL context) must outlive the engine that draws into it.
+    Window window;
+    if (!_options.headless && !window.Open()) {
+        std::fprintf(stderr, "tavrill: no window could be opened (no display?); run with --headless\n");
+        return 1;
+    }
+    int status = 0;
+    {
+        Engine engine;
+        engine.SetFrameTime(kFrameTime);
+        if (!GameBoot::Start(engine, _options)) return 1;
+        if (window.IsOpen() && !AttachWindow(engine, window)) return 1;
+        AddReportSection([](nlohmann::ordered_json& report) { AddGameReport(report); });
+        SceneManager::LoadScene(_options.scene.empty() ? kFirstScene : _options.scene);
+        status = window.IsOpen() ? RunWindowed(engine, window) : RunHeadless(engine);
+        FinishRun(engine);
+        GameBoot::Stop(engine);
+        if (!_options.reportFile.empty() && !WriteReport(engine) && status == 0) status = 1;
+        if (window.IsOpen()) SdlInput::Current().CloseControllers();
+    }
     return status;
 }
 
-void Application::OpenFirstScene() {
-    if (!_options.scene.empty()) SceneManager::LoadScene(_options.scene);
+bool Application::AttachWindow(Engine& engine, Window& window) {
+    if (!Renderer::Current().UseGl(window)) {
+        std::fprintf(stderr, "tavrill: the window has no usable OpenGL 3.3 context\n");
+        return false;
+    }
+    glm::ivec2 size = window.DrawableSize();
+    Screen::Current().SetScreenSize(size.x, size.y);
+    if (!AudioService::Current().OpenDevice()) Log::Warning("No sound device; the game plays silently");
+    engine.Service<Haptics>().SetRumble([](float strength, int ms) { return Input::Current().Rumble(strength, ms); });
+    return true;
 }
 
 bool Application::LimitReached(const Engine& engine) const {
@@ -56,15 +94,17 @@ bool Application::LimitReached(const Engine& engine) const {
     return false;
 }
 
+double Application::NextStep(const Engine& engine, double dt) const {
+    return _options.seconds ? std::min(dt, *_options.seconds - engine.Now()) : dt;
+}
+
 int Application::RunHeadless(Engine& engine) {
     // With a limit the clock is stepped as fast as the machine allows; without
     // one the game runs in real time until it is stopped.
     const bool paced = !_options.frames && !_options.seconds;
     auto next = std::chrono::steady_clock::now();
     while (!LimitReached(engine)) {
-        double step = kFrameTime;
-        if (_options.seconds) step = std::min(step, *_options.seconds - engine.Now());
-        engine.RunFrame(step);
+        engine.RunFrame(NextStep(engine, kFrameTime));
         if (paced) {
             next += std::chrono::microseconds(static_cast<int>(kFrameTime * 1e6));
             std::this_thread::sleep_until(next);
@@ -73,18 +113,50 @@ int Application::RunHeadless(Engine& engine) {
     return 0;
 }
 
-int Application::RunWindowed(Engine& engine) {
-    (void)engine;
-    std::fprintf(stderr, "tavrill: this build has no window yet; run with --headless\n");
-    return 1;
+int Application::RunWindowed(Engine& engine, Window& window) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    engine.SetRealtimeClock([start] { return std::chrono::duration<double>(Clock::now() - start).count(); });
+    auto last = Clock::now();
+    bool focused = true;
+    while (!LimitReached(engine)) {
+        bool open = window.PollEvents([&](const SDL_Event& e) {
+            SdlInput::HandleEvent(e);
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                glm::ivec2 size = window.DrawableSize();
+                Screen::Current().SetScreenSize(size.x, size.y);
+            }
+            if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                                              e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
+                focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                engine.BroadcastApplicationFocus(focused);
+            }
+        });
+        if (!open) break;
+        auto now = Clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        // A game that does not run in the background holds its clock while unfocused.
+        if (!focused && !Screen::Current().RunInBackground) dt = 0.0;
+        // Tests drive windowed runs by game time too: a limit steps the clock evenly.
+        if (_options.frames || _options.seconds) dt = kFrameTime;
+        engine.RunFrame(NextStep(engine, dt));
+        window.Swap();
+    }
+    return 0;
+}
+
+void Application::FinishRun(Engine& engine) {
+    engine.BroadcastApplicationQuit();
+    if (!_options.screenshotFile.empty() && !Renderer::Current().SaveScreenshot(_options.screenshotFile))
+        std::fprintf(stderr, "tavrill: the screenshot could not be written to %s\n", _options.screenshotFile.c_str());
 }
 
 bool Application::WriteReport(const Engine& engine) const {
     nlohmann::ordered_json report;
     report["frames"] = engine.FrameCount();
     report["gameTime"] = engine.Now();
-    if (const Scene* scene = const_cast<Engine&>(engine).HasCurrent() ? SceneManager::GetActiveScene() : nullptr)
-        report["scene"] = scene->Name();
+    report["scene"] = SceneManager::GetActiveScene()->Name();
     for (const auto& section : _reportSections) section(report);
     std::ofstream out(_options.reportFile, std::ios::trunc);
     out << report.dump(2) << '\n';

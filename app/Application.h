@@ -9,6 +9,7 @@
 namespace tavrill {
 
 class Engine;
+class Window;
 
 // Runs the game: headless on a stepped clock, or in a window on the real one.
 class Application {
@@ -22,9 +23,11 @@ public:
 
 private:
     bool LimitReached(const Engine& engine) const;
-    void OpenFirstScene();
+    double NextStep(const Engine& engine, double dt) const;
+    bool AttachWindow(Engine& engine, Window& window);
     int RunHeadless(Engine& engine);
-    int RunWindowed(Engine& engine);
+    int RunWindowed(Engine& engine, Window& window);
+    void FinishRun(Engine& engine);
     bool WriteReport(const Engine& engine) const;
 
     AppOptions _options;

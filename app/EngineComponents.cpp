@@ -1,0 +1,13 @@
+#include "app/EngineComponents.h"
+
+#include "engine/audio/AudioComponents.h"
+#include "engine/physics/PhysicsComponents.h"
+
+namespace tavrill {
+
+void RegisterEngineComponents() {
+    RegisterAudioComponents();
+    RegisterPhysicsComponents();
+}
+
+}  // namespace tavrill

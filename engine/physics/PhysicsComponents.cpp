@@ -1,0 +1,38 @@
+#include "engine/physics/PhysicsComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace tavrill {
+
+namespace {
+template <class C> TypeRegistration<C> RegisterCollider(const char* name) {
+    return ComponentRegistry::Register<C>(name)
+        .Property("isTrigger", [](const C& c) { return c.IsTrigger(); }, [](C& c, bool v) { c.SetTrigger(v); })
+        .Property("center", [](const C& c) { return c.Center(); }, [](C& c, const glm::vec3& v) { c.SetCenter(v); });
+}
+}  // namespace
+
+void RegisterPhysicsComponents() {
+    ComponentRegistry::Register<Rigidbody>("Rigidbody")
+        .Property("mass", &Rigidbody::Mass, &Rigidbody::SetMass)
+        .Property("drag", &Rigidbody::Drag, &Rigidbody::SetDrag)
+        .Property("angularDrag", &Rigidbody::AngularDrag, &Rigidbody::SetAngularDrag)
+        .Property("isKinematic", &Rigidbody::IsKinematic, &Rigidbody::SetKinematic)
+        .Property("interpolate", &Rigidbody::Interpolate, &Rigidbody::SetInterpolate)
+        .Property("continuous", &Rigidbody::Continuous, &Rigidbody::SetContinuous)
+        .Property(
+            "freezeRotation", [](const Rigidbody& b) { return (b.Constraints() & kFreezeRotation) == kFreezeRotation; },
+            [](Rigidbody& b, bool v) { b.SetFreezeRotation(v); });
+    RegisterCollider<SphereCollider>("SphereCollider").Property("radius", &SphereCollider::Radius, &SphereCollider::SetRadius);
+    RegisterCollider<CapsuleCollider>("CapsuleCollider")
+        .Property("radius", &CapsuleCollider::Radius, &CapsuleCollider::SetRadius)
+        .Property("height", &CapsuleCollider::Height, &CapsuleCollider::SetHeight)
+        .Property("direction", &CapsuleCollider::Direction, &CapsuleCollider::SetDirection);
+    RegisterCollider<BoxCollider>("BoxCollider").Property("size", &BoxCollider::Size, &BoxCollider::SetSize);
+}
+
+}  // namespace tavrill

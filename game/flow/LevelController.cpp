@@ -1,0 +1,86 @@
+#include "game/flow/LevelController.h"
+
+#include <algorithm>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/creative/CreativeController.h"
+#include "game/flow/ControllerManager.h"
+#include "game/flow/GameController.h"
+#include "game/flow/GameResources.h"
+#include "game/progress/EpisodeDataController.h"
+#include "game/progress/UserController.h"
+#include "game/world/BaseEpisode.h"
+
+namespace tavrill {
+
+void LevelController::Awake() {
+    if (ControllerManager* registry = ControllerManager::Instance.Get()) {
+        _episodeDataController = registry->EpisodeDataController;
+        _userController = registry->UserController;
+    }
+    _stateChanged = GameController::StateChanged.Subscribe([this](GameState s, int level) { OnStateChanged(s, level); });
+}
+
+void LevelController::Init() {
+    _gameResources = GameResources::Instance.Get();
+    if (GameController* game = GameController::Instance.Get()) _spawnManager = game->SpawnManager();
+}
+
+void LevelController::OnStateChanged(GameState state, int) {
+    if (state == GameState::Loading) LoadLevel();
+}
+
+std::string LevelController::LevelName(bool isInDungeon, int episodeNo, int dungeonEpisodeNo) {
+    std::string name = "Episode" + std::to_string(std::max(1, episodeNo));
+    if (isInDungeon) name += "Dungeon" + std::to_string(std::max(1, dungeonEpisodeNo));
+    return name;
+}
+
+void LevelController::LoadLevel() {
+    GameObject* customEpisode = nullptr;
+    CreativeController* creative = CreativeController::Instance.Get();
+    if (creative && creative->GetCustomEpisode(customEpisode) && customEpisode) {
+        Log::Info("Loading Level");
+        BuildFromTemplate(*customEpisode);
+        return;
+    }
+    bool inDungeon = _userController && _userController->IsInDungeon();
+    int episodeNo = _userController ? _userController->GetEpisodeNo() : 0;
+    int dungeonEpisodeNo = _userController ? _userController->GetDungeonEpisodeNo() : 1;
+    LoadLevel(LevelName(inDungeon, episodeNo, dungeonEpisodeNo));
+}
+
+void LevelController::LoadLevel(const std::string& loadWorldName) {
+    std::string path = std::string(kLevelFolder) + loadWorldName;
+    Log::Info("Load Str: ", path);
+    GameObject* levelTemplate = Resources::Get().Load(path);
+    if (!levelTemplate) {
+        Log::Error("LevelController: no level at ", path, "; the scene stays empty");
+        return;
+    }
+    BuildFromTemplate(*levelTemplate);
+}
+
+void LevelController::BuildFromTemplate(const GameObject& levelTemplate) {
+    GameObject* level = Instantiate(levelTemplate, GameplayContainer ? &GameplayContainer->GetTransform() : nullptr);
+    level->SetActive(true);
+    CurrentEpisode = level->GetComponent<BaseEpisode>();
+    if (!CurrentEpisode) {
+        Log::Error("LevelController: the level '", level->Name(), "' has no episode component");
+        return;
+    }
+    LoadEpisodeData(*CurrentEpisode);
+    CurrentEpisode->Init();
+}
+
+void LevelController::LoadEpisodeData(BaseEpisode& episode) {
+    EpisodeData* data = _episodeDataController ? _episodeDataController->GetEpisodeDataFromNo(episode.EpisodeNo) : nullptr;
+    if (data)
+        episode.LoadData(*data);
+    else
+        Log::Warning("Couldn't load episode data: ", episode.EpisodeNo);
+}
+
+}  // namespace tavrill

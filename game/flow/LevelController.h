@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+
+namespace tavrill {
+
+class BaseEpisode;
+class EpisodeDataController;
+class GameResources;
+class SpawnManager;
+class GameObject;
+class UserController;
+enum class GameState;
+
+// Builds the level object of the current planet or dungeon from its resource
+// path when the play scene starts loading.
+class LevelController : public Component {
+public:
+    static constexpr int MAX_EPISODE = 1;
+    static constexpr const char* kLevelFolder = "EpisodePrefabs/";
+
+    BaseEpisode* CurrentEpisode = nullptr;
+    GameObject* GameplayContainer = nullptr;  // the level object is created under it
+    int EpisodeNo = 0;
+
+    void Awake() override;
+    void Init();
+    void LoadLevel();
+    void LoadLevel(const std::string& loadWorldName);
+    void LoadEpisodeData(BaseEpisode& episode);
+
+    // "Episode" + n, or "Episode" + n + "Dungeon" + m; numbers below 1 count as 1.
+    static std::string LevelName(bool isInDungeon, int episodeNo, int dungeonEpisodeNo);
+
+private:
+    void OnStateChanged(GameState state, int level);
+    void BuildFromTemplate(const GameObject& levelTemplate);
+
+    EpisodeDataController* _episodeDataController = nullptr;
+    UserController* _userController = nullptr;
+    GameResources* _gameResources = nullptr;
+    SpawnManager* _spawnManager = nullptr;
+    Subscription _stateChanged;
+};
+
+}  // namespace tavrill

@@ -1,0 +1,146 @@
+#include "game/progress/EpisodeDataController.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/flow/ControllerManager.h"
+#include "game/flow/GameController.h"
+#include "game/flow/LevelController.h"
+#include "game/progress/StoredRecord.h"
+#include "game/progress/UserController.h"
+#include "game/world/BaseEpisode.h"
+#include "game/characters/PlayerController.h"
+#include "game/world/SpawnManager.h"
+
+namespace tavrill {
+
+namespace {
+constexpr StoredRecordKeys kEpisodeKeys{EpisodeDataController::kEpisodesKey, EpisodeDataController::kEpisodesHashKey,
+                                        true};
+}
+
+void EpisodeDataController::Awake() {
+    _stateChanged = GameController::StateChanged.Subscribe([this](GameState s, int level) { OnStateChanged(s, level); });
+    _resourceChanged = PlayerController::ResourceChanged.Subscribe([this] { OnResourceChanged(); });
+}
+
+void EpisodeDataController::Init() {
+    if (ControllerManager* registry = ControllerManager::Instance.Get()) _userController = registry->UserController;
+    _episodesData = EpisodesData::CreateNew(LevelController::MAX_EPISODE);
+    if (!Prefs().HasKey(kEpisodesKey)) {
+        Log::Info("There is no user in local data.");
+        return;
+    }
+    Log::Info("Getting Epsiodes data from local data.");
+    EpisodesData stored;
+    if (LoadStoredRecord(kEpisodeKeys, stored) == StoredRecordStatus::Loaded) _episodesData = std::move(stored);
+}
+
+EpisodeData* EpisodeDataController::GetEpisodeDataFromNo(int episodeNo) {
+    for (EpisodeData& e : _episodesData.Episodes)
+        if (e.EpisodeNo == episodeNo) return &e;
+    return nullptr;
+}
+
+int EpisodeDataController::CurrentEpisodeNo() const {
+    GameController* game = GameController::Instance.Get();
+    LevelController* level = game ? game->LevelController() : nullptr;
+    return level && level->CurrentEpisode ? level->CurrentEpisode->EpisodeNo : 0;
+}
+
+EpisodeData* EpisodeDataController::CurrentEpisodeData() {
+    int no = CurrentEpisodeNo();
+    EpisodeData* data = GetEpisodeDataFromNo(no);
+    if (!data) Log::Error("Couldn't find episode with no: ", no);
+    return data;
+}
+
+ConversionModel* EpisodeDataController::GetBuildingConversionData(int buildingId) {
+    EpisodeData* data = GetEpisodeDataFromNo(CurrentEpisodeNo());
+    if (!data) return nullptr;
+    for (ConversionModel& c : data->Conversions)
+        if (c.BuildingId == buildingId) return &c;
+    return nullptr;
+}
+
+void EpisodeDataController::SaveEpisode() {
+    SaveStoredRecord(kEpisodeKeys, _episodesData);
+    FlushPrefs();
+    Log::Info("Episode save finished.");
+}
+
+void EpisodeDataController::OnLandUnlocked(int landNo) {
+    EpisodeData* data = CurrentEpisodeData();
+    if (!data) return;
+    if (std::find(data->UnlockedLands.begin(), data->UnlockedLands.end(), landNo) == data->UnlockedLands.end())
+        data->UnlockedLands.push_back(landNo);
+    SaveEpisode();
+}
+
+void EpisodeDataController::OnUnlockProgress(const std::string& eventName, const UnlockEventData& snapshot) {
+    Log::Info("Unlock Progress: ", eventName);
+    EpisodeData* data = CurrentEpisodeData();
+    if (!data) return;
+    auto& events = data->UnlockEvents;
+    auto it = std::find_if(events.begin(), events.end(), [&](const UnlockEventData& e) { return e.Id == snapshot.Id; });
+    if (it != events.end()) {
+        Log::Info("UnlockEventProgress : ", eventName);
+        *it = snapshot;
+    } else {
+        events.push_back(snapshot);
+    }
+    SaveEpisode();
+}
+
+void EpisodeDataController::OnUnlockCompleted(const UnlockEventData& snapshot) {
+    EpisodeData* data = CurrentEpisodeData();
+    if (!data) return;
+    auto& events = data->UnlockEvents;
+    auto it = std::find_if(events.begin(), events.end(), [&](const UnlockEventData& e) { return e.Id == snapshot.Id; });
+    if (it != events.end())
+        it->Unlocked = true;
+    else
+        events.push_back(snapshot);
+    SaveEpisode();
+}
+
+void EpisodeDataController::OnSaveConversion(int buildingId, int time, int amount) {
+    EpisodeData* data = CurrentEpisodeData();
+    if (!data) return;
+    auto& list = data->Conversions;
+    auto it = std::find_if(list.begin(), list.end(), [&](const ConversionModel& c) { return c.BuildingId == buildingId; });
+    if (it != list.end()) {
+        it->LastInputTime = time;
+        it->LastInputAmount = amount;
+    } else {
+        list.push_back({buildingId, time, amount, false});
+    }
+    SaveEpisode();
+}
+
+void EpisodeDataController::OnResourceChanged() {
+    _shouldSave = true;
+    _lastResourceChangeTime = Time::Now();
+}
+
+void EpisodeDataController::OnStateChanged(GameState state, int) {
+    if (state != GameState::Loaded) return;
+    if (GameController* game = GameController::Instance.Get(); game && game->SpawnManager())
+        _playerController = game->SpawnManager()->InstantiatedPlayer;
+}
+
+void EpisodeDataController::Update() {
+    if (!_shouldSave || Time::Now() - _lastResourceChangeTime <= kResourceSaveDelay) return;
+    _shouldSave = false;
+    StoreHeroResources();
+}
+
+void EpisodeDataController::StoreHeroResources() {
+    if (!_userController || !_playerController) return;
+    _userController->SetGold(_playerController->Gold);
+    _userController->SetWood(_playerController->Wood);
+    _userController->SetStone(_playerController->Stone);
+}
+
+}  // namespace tavrill

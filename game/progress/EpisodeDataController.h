@@ -1,0 +1,58 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "game/flow/GameEnums.h"
+#include "game/progress/EpisodesData.h"
+
+namespace tavrill {
+
+class PlayerController;
+class UserController;
+
+// Stores the world state of every planet (open lands, unlock payments,
+// conversion buildings) under "episodes", writing and flushing on every
+// change; moves the hero's carried resources into the user record 2 s after
+// they last changed.
+class EpisodeDataController : public Component {
+public:
+    static constexpr const char* kEpisodesKey = "episodes";
+    static constexpr const char* kEpisodesHashKey = "episodes_hash";
+    static constexpr double kResourceSaveDelay = 2.0;
+
+    void Awake() override;
+    void Update() override;
+    void Init();
+
+    EpisodeData* GetEpisodeDataFromNo(int episodeNo);
+    ConversionModel* GetBuildingConversionData(int buildingId);
+    void SaveEpisode();
+    const EpisodesData& Data() const { return _episodesData; }
+
+    // What the world reports; each change is saved at once.
+    void OnLandUnlocked(int landNo);
+    // eventName is the unlock event object's name (for the log); snapshot holds its
+    // id, paid amounts and unlocked flag.
+    void OnUnlockProgress(const std::string& eventName, const UnlockEventData& snapshot);
+    void OnUnlockCompleted(const UnlockEventData& snapshot);
+    void OnSaveConversion(int buildingId, int time, int amount);
+    void OnResourceChanged();
+    void SetPlayer(PlayerController* player) { _playerController = player; }
+
+private:
+    void OnStateChanged(GameState state, int level);
+    EpisodeData* CurrentEpisodeData();
+    int CurrentEpisodeNo() const;
+    void StoreHeroResources();
+
+    EpisodesData _episodesData;
+    UserController* _userController = nullptr;
+    PlayerController* _playerController = nullptr;
+    double _lastResourceChangeTime = -1.0;
+    bool _shouldSave = false;
+    Subscription _stateChanged;
+    Subscription _resourceChanged;
+};
+
+}  // namespace tavrill
