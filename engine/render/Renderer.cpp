@@ -1,0 +1,331 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/DynamicRenderable.h"
+#include "engine/render/GlBackend.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/UiBatch.h"
+
+namespace tavrill {
+namespace {
+
+constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+constexpr std::uint64_t kBatchKeepFrames = 120;
+
+template <class T> void RemoveFromList(std::vector<T*>& list, T* item) { std::erase(list, item); }
+
+std::uint64_t BatchKey(std::uint32_t meshId, std::uint32_t materialId) {
+    return (static_cast<std::uint64_t>(meshId) << 32) | materialId;
+}
+
+// Planes of the view volume as (normal, distance), normals pointing inside.
+void ExtractFrustum(const glm::mat4& m, glm::vec4 planes[6]) {
+    const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const glm::vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const glm::vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const glm::vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    planes[0] = row3 + row0;
+    planes[1] = row3 - row0;
+    planes[2] = row3 + row1;
+    planes[3] = row3 - row1;
+    planes[4] = row3 + row2;
+    planes[5] = row3 - row2;
+    for (int i = 0; i < 6; ++i) planes[i] /= glm::length(glm::vec3(planes[i]));
+}
+
+bool SphereVisible(const glm::vec4 planes[6], const glm::vec3& center, float radius) {
+    for (int i = 0; i < 6; ++i)
+        if (glm::dot(glm::vec3(planes[i]), center) + planes[i].w < -radius) return false;
+    return true;
+}
+
+float MaxScale(const glm::mat4& m) {
+    const float x = glm::dot(glm::vec3(m[0]), glm::vec3(m[0]));
+    const float y = glm::dot(glm::vec3(m[1]), glm::vec3(m[1]));
+    const float z = glm::dot(glm::vec3(m[2]), glm::vec3(m[2]));
+    return std::sqrt(std::max({x, y, z}));
+}
+
+}  // namespace
+
+Renderer::Renderer() : _engine(&Engine::Current()), _backend(std::make_unique<HeadlessBackend>()) {
+    _system = _engine->AddSystem(Stage::Render, [this] { Render(); });
+}
+
+Renderer::~Renderer() { _engine->RemoveSystem(_system); }
+
+bool Renderer::UseGl(Window& window) {
+    auto gl = std::make_unique<GlBackend>(window);
+    if (!gl->IsReady()) {
+        Log::Error("Renderer: the GL backend could not start; drawing headless");
+        return false;
+    }
+    _backend = std::move(gl);
+    _headless = false;
+    return true;
+}
+
+void Renderer::UseHeadless(glm::ivec2 frameSize) {
+    _backend = std::make_unique<HeadlessBackend>(frameSize);
+    _headless = true;
+}
+
+void Renderer::UseBackend(std::unique_ptr<RenderBackend> backend) {
+    assert(backend && "Renderer::UseBackend: pass a backend, or call UseHeadless");
+    _backend = std::move(backend);
+    _headless = true;
+}
+
+// ---------------------------------------------------------------- registration
+
+void Renderer::Register(MeshRenderer* r) {
+    if (r->_renderSlot != kNoSlot) return;
+    r->_renderSlot = _meshRenderers.size();
+    _meshRenderers.push_back(r);
+}
+
+void Renderer::Unregister(MeshRenderer* r) {
+    const std::size_t slot = r->_renderSlot;
+    if (slot == kNoSlot || slot >= _meshRenderers.size() || _meshRenderers[slot] != r) return;
+    _meshRenderers[slot] = _meshRenderers.back();
+    _meshRenderers[slot]->_renderSlot = slot;
+    _meshRenderers.pop_back();
+    r->_renderSlot = kNoSlot;
+}
+
+void Renderer::Register(DynamicRenderable* d) {
+    if (d->_dynamicSlot != kNoSlot) return;
+    d->_dynamicSlot = _dynamics.size();
+    _dynamics.push_back(d);
+}
+
+void Renderer::Unregister(DynamicRenderable* d) {
+    const std::size_t slot = d->_dynamicSlot;
+    if (slot == kNoSlot || slot >= _dynamics.size() || _dynamics[slot] != d) return;
+    _dynamics[slot] = _dynamics.back();
+    _dynamics[slot]->_dynamicSlot = slot;
+    _dynamics.pop_back();
+    d->_dynamicSlot = kNoSlot;
+}
+
+void Renderer::Register(Camera* camera) {
+    if (std::find(_cameras.begin(), _cameras.end(), camera) == _cameras.end()) _cameras.push_back(camera);
+}
+void Renderer::Unregister(Camera* camera) { RemoveFromList(_cameras, camera); }
+void Renderer::Register(DirectionalLight* light) {
+    if (std::find(_lights.begin(), _lights.end(), light) == _lights.end()) _lights.push_back(light);
+}
+void Renderer::Unregister(DirectionalLight* light) { RemoveFromList(_lights, light); }
+
+Camera* Renderer::MainCamera() const {
+    for (Camera* c : _cameras)
+        if (c->GetGameObject()->CompareTag("MainCamera")) return c;
+    return _cameras.empty() ? nullptr : _cameras.front();
+}
+
+// ---------------------------------------------------------------- frame
+
+void Renderer::Render() {
+    ++_frameNumber;
+    _stats = {};
+    _draws.clear();
+    PrepareFrame();
+    _backend->BeginFrame(_frame);
+    if (_frame.camera.valid) {
+        CollectMeshes();
+        DrawOpaque();
+        DrawTransparent();
+    }
+    DrawUi();
+    _backend->EndFrame();
+    PruneBatches();
+}
+
+void Renderer::PrepareFrame() {
+    CameraState& cam = _frame.camera;
+    Camera* camera = MainCamera();
+    cam.valid = camera != nullptr;
+    if (camera) {
+        const Transform& t = camera->GetTransform();
+        cam.view = camera->ViewMatrix();
+        cam.projection = camera->ProjectionMatrix();
+        cam.position = t.Position();
+        const glm::quat q = t.Rotation();
+        cam.forward = q * glm::vec3(0, 0, 1);
+        cam.right = q * glm::vec3(1, 0, 0);
+        cam.up = q * glm::vec3(0, 1, 0);
+        cam.background = camera->BackgroundColor();
+        ExtractFrustum(cam.projection * cam.view, _frustum);
+    }
+    if (!_lights.empty()) {
+        _frame.light = _lights.front()->Settings();
+        _frame.lightDirection = _lights.front()->Direction();
+    } else {
+        _frame.light = LightSettings{};
+        _frame.lightDirection = glm::normalize(glm::vec3(0.4f, -0.8f, 0.45f));
+    }
+}
+
+void Renderer::CollectMeshes() {
+    for (auto& batch : _batches) batch.instances.clear();
+    _transparentInstances.clear();
+    _transparentItems.clear();
+    const CameraState& cam = _frame.camera;
+    for (MeshRenderer* r : _meshRenderers) {
+        const MeshPtr& mesh = r->_mesh;
+        if (!mesh || mesh->indices.empty()) continue;
+        InstanceData instance;
+        if (r->_facesCamera) {
+            const Transform& t = r->GetTransform();
+            const glm::vec3 s = t.LossyScale();
+            instance.model = glm::mat4(glm::vec4(cam.right * s.x, 0), glm::vec4(cam.up * s.y, 0),
+                                       glm::vec4(cam.forward * s.z, 0), glm::vec4(t.Position(), 1));
+        } else {
+            instance.model = r->GetTransform().LocalToWorldMatrix();
+        }
+        const glm::vec3 center(instance.model[3]);
+        if (_frustumCulling && !SphereVisible(_frustum, center, mesh->BoundingRadius() * MaxScale(instance.model))) {
+            ++_stats.culled;
+            continue;
+        }
+        instance.color = r->FinalColor();
+        const Material* material = r->_material.get();
+        const std::uint32_t materialId = material ? material->Id() : 0;
+        const std::uint64_t key = BatchKey(mesh->Id(), materialId);
+        auto [it, added] = _batchIndex.try_emplace(key, _batches.size());
+        if (added) {
+            Batch batch;
+            batch.mesh = mesh;
+            batch.materialId = materialId;
+            _batches.push_back(std::move(batch));
+        }
+        Batch& batch = _batches[it->second];
+        batch.lastUsedFrame = _frameNumber;
+        batch.surface.unlit = material && material->Unlit();
+        if (r->Transparent()) {
+            const float depth = glm::dot(center - cam.position, cam.forward);
+            _transparentItems.push_back({depth, key, static_cast<std::uint32_t>(_transparentInstances.size())});
+            _transparentInstances.push_back({it->second, instance});
+        } else {
+            batch.instances.push_back(instance);
+        }
+    }
+}
+
+void Renderer::DrawOpaque() {
+    for (const Batch& batch : _batches) {
+        if (batch.instances.empty()) continue;
+        const SurfaceState surface{false, batch.surface.unlit};
+        _backend->DrawInstances(batch.mesh, batch.instances, surface);
+        const int count = static_cast<int>(batch.instances.size());
+        ++_stats.drawCalls;
+        _stats.instances += count;
+        _stats.triangles += batch.mesh->TriangleCount() * batch.instances.size();
+        _draws.push_back({DrawRecord::Kind::Mesh, batch.mesh->Id(), batch.materialId, count, false, 0.0f});
+    }
+}
+
+void Renderer::DrawTransparent() {
+    const CameraState& cam = _frame.camera;
+    for (std::size_t i = 0; i < _dynamics.size(); ++i)
+        _transparentItems.push_back(
+            {glm::dot(_dynamics[i]->SortPoint() - cam.position, cam.forward), 0, static_cast<std::uint32_t>(i)});
+    std::stable_sort(_transparentItems.begin(), _transparentItems.end(),
+                     [](const TransparentItem& a, const TransparentItem& b) { return a.depth > b.depth; });
+
+    // Neighbours in the sorted order that share a mesh and material, or that
+    // are both effects, go out in one draw.
+    _scratchInstances.clear();
+    _scratchVertices.clear();
+    std::uint64_t pendingKey = ~0ull;
+    float pendingDepth = 0.0f;
+    auto flush = [&] {
+        if (pendingKey == 0) FlushEffects(pendingDepth);
+        else if (pendingKey != ~0ull) FlushTransparentMeshes(pendingKey, pendingDepth);
+    };
+    for (const TransparentItem& item : _transparentItems) {
+        if (item.key != pendingKey) {
+            flush();
+            pendingKey = item.key;
+        }
+        pendingDepth = item.depth;
+        if (item.key == 0) _dynamics[item.index]->AppendTriangles(cam, _scratchVertices);
+        else _scratchInstances.push_back(_transparentInstances[item.index].data);
+    }
+    flush();
+}
+
+void Renderer::FlushTransparentMeshes(std::uint64_t key, float depth) {
+    if (_scratchInstances.empty()) return;
+    const Batch& batch = _batches[_batchIndex.at(key)];
+    _backend->DrawInstances(batch.mesh, _scratchInstances, {true, batch.surface.unlit});
+    const int count = static_cast<int>(_scratchInstances.size());
+    ++_stats.drawCalls;
+    _stats.instances += count;
+    _stats.triangles += batch.mesh->TriangleCount() * _scratchInstances.size();
+    _draws.push_back({DrawRecord::Kind::Mesh, batch.mesh->Id(), batch.materialId, count, true, depth});
+    _scratchInstances.clear();
+}
+
+void Renderer::FlushEffects(float depth) {
+    if (_scratchVertices.empty()) return;
+    _backend->DrawTriangles(_scratchVertices);
+    ++_stats.drawCalls;
+    _stats.triangles += _scratchVertices.size() / 3;
+    _draws.push_back({DrawRecord::Kind::Effects, 0, 0, 0, true, depth});
+    _scratchVertices.clear();
+}
+
+void Renderer::DrawUi() {
+    UiBatch* ui = _engine->FindService<UiBatch>();
+    if (!ui) return;
+    if (!ui->Commands().empty()) {
+        _backend->DrawUi(*ui);
+        for (const UiDrawCommand& command : ui->Commands()) {
+            ++_stats.drawCalls;
+            ++_stats.uiCommands;
+            _stats.triangles += command.indexCount / 3;
+            _draws.push_back({DrawRecord::Kind::Ui, 0, 0, 0, true, 0.0f});
+        }
+    }
+    ui->Clear();
+}
+
+void Renderer::PruneBatches() {
+    // Batches of meshes nobody drew for a while let go of the mesh.
+    if (_frameNumber % kBatchKeepFrames != 0) return;
+    std::erase_if(_batches, [&](const Batch& b) { return _frameNumber - b.lastUsedFrame > kBatchKeepFrames; });
+    _batchIndex.clear();
+    for (std::size_t i = 0; i < _batches.size(); ++i)
+        _batchIndex[BatchKey(_batches[i].mesh->Id(), _batches[i].materialId)] = i;
+}
+
+// ---------------------------------------------------------------- screenshot
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+    std::vector<std::uint8_t> rgba;
+    glm::ivec2 size{0};
+    if (!_backend->ReadPixels(rgba, size)) {
+        size = glm::max(FrameSize(), glm::ivec2(1));
+        const glm::vec4 c = glm::clamp(_frame.camera.background, 0.0f, 1.0f);
+        const std::uint8_t pixel[4] = {static_cast<std::uint8_t>(std::lround(c.r * 255)),
+                                       static_cast<std::uint8_t>(std::lround(c.g * 255)),
+                                       static_cast<std::uint8_t>(std::lround(c.b * 255)), 255};
+        rgba.resize(static_cast<std::size_t>(size.x) * size.y * 4);
+        for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = pixel[i % 4];
+    }
+    return WritePng(path, rgba, size);
+}
+
+}  // namespace tavrill

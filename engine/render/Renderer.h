@@ -1,0 +1,142 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/render/RenderBackend.h"
+
+namespace tavrill {
+
+class Camera;
+class DirectionalLight;
+class DynamicRenderable;
+class MeshRenderer;
+class Window;
+
+struct RenderStats {
+    int drawCalls = 0;      // instanced mesh draws + effect draws + UI commands
+    int instances = 0;      // mesh instances submitted (after culling)
+    int culled = 0;         // mesh renderers outside the view
+    std::size_t triangles = 0;
+    int uiCommands = 0;
+};
+
+// One draw of the last frame, in the order it was issued.
+struct DrawRecord {
+    enum class Kind { Mesh, Effects, Ui };
+    Kind kind = Kind::Mesh;
+    std::uint32_t meshId = 0;      // Mesh
+    std::uint32_t materialId = 0;  // Mesh; 0 without a material
+    int instances = 0;             // Mesh
+    bool transparent = false;
+    float depth = 0.0f;  // transparent: distance along the view of the nearest merged item
+};
+
+// The engine's renderer service. Each frame at Stage::Render it draws the main
+// camera's view: opaque meshes grouped by mesh and material into instanced
+// draws, then transparent meshes and effects back to front, then the UI batch
+// (which it clears). Headless until UseGl switches it onto a window.
+class Renderer : public EngineService {
+public:
+    static Renderer& Current() { return Engine::Current().Service<Renderer>(); }
+
+    Renderer();
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws into the window's GL 3.3 context from now on. The window must
+    // outlive the engine. On failure it logs, stays headless and returns false.
+    [[nodiscard]] bool UseGl(Window& window);
+    void UseHeadless(glm::ivec2 frameSize = {540, 960});
+    // Any other backend (tests record what reaches it); counts as headless.
+    void UseBackend(std::unique_ptr<RenderBackend> backend);
+    bool IsHeadless() const { return _headless; }
+    glm::ivec2 FrameSize() const { return _backend->FrameSize(); }
+    void SetFrustumCulling(bool enabled) { _frustumCulling = enabled; }
+
+    // Runs at Stage::Render; call it directly only to draw outside the frame loop.
+    void Render();
+
+    const RenderStats& LastFrameStats() const { return _stats; }
+    const std::vector<DrawRecord>& LastFrameDraws() const { return _draws; }
+    const CameraState& LastCamera() const { return _frame.camera; }
+    const glm::vec4& LastClearColor() const { return _frame.camera.background; }
+
+    // Writes the last frame as a PNG. Headless, the picture is the frame size
+    // filled with the clear colour (there is no other picture to give). False
+    // with a log line when the file cannot be written.
+    [[nodiscard]] bool SaveScreenshot(const std::string& path);
+
+    Camera* MainCamera() const;
+    std::size_t MeshRendererCount() const { return _meshRenderers.size(); }
+
+    // Renderer components call these from OnEnable / OnDisable.
+    void Register(MeshRenderer* renderer);
+    void Unregister(MeshRenderer* renderer);
+    void Register(DynamicRenderable* renderable);
+    void Unregister(DynamicRenderable* renderable);
+    void Register(Camera* camera);
+    void Unregister(Camera* camera);
+    void Register(DirectionalLight* light);
+    void Unregister(DirectionalLight* light);
+
+private:
+    struct Batch {
+        MeshPtr mesh;
+        SurfaceState surface;
+        std::vector<InstanceData> instances;
+        std::uint32_t materialId = 0;
+        std::uint64_t lastUsedFrame = 0;
+    };
+    struct TransparentItem {
+        float depth;
+        std::uint64_t key;  // 0 for an effect
+        std::uint32_t index;  // into _transparentInstances or _dynamics
+    };
+
+    void PrepareFrame();
+    void CollectMeshes();
+    void DrawOpaque();
+    void DrawTransparent();
+    void DrawUi();
+    void FlushEffects(float depth);
+    void FlushTransparentMeshes(std::uint64_t key, float depth);
+    void PruneBatches();
+
+    Engine* _engine;
+    Engine::SystemId _system = 0;
+    std::unique_ptr<RenderBackend> _backend;
+    bool _headless = true;
+    bool _frustumCulling = true;
+    std::uint64_t _frameNumber = 0;
+
+    std::vector<MeshRenderer*> _meshRenderers;
+    std::vector<DynamicRenderable*> _dynamics;
+    std::vector<Camera*> _cameras;
+    std::vector<DirectionalLight*> _lights;
+
+    FrameSetup _frame;
+    glm::vec4 _frustum[6];
+    std::vector<Batch> _batches;
+    std::unordered_map<std::uint64_t, std::size_t> _batchIndex;
+    struct TransparentInstance {
+        std::size_t batch;
+        InstanceData data;
+    };
+    std::vector<TransparentInstance> _transparentInstances;
+    std::vector<TransparentItem> _transparentItems;
+    std::vector<InstanceData> _scratchInstances;
+    std::vector<MeshVertex> _scratchVertices;
+
+    RenderStats _stats;
+    std::vector<DrawRecord> _draws;
+};
+
+}  // namespace tavrill
