@@ -49,7 +49,8 @@ glm::vec3 Canvas::CanvasToWorld(const glm::vec2& p) const {
 }
 
 glm::vec3 Canvas::CanvasToScreen(const glm::vec2& p) const {
-    if (_renderMode == CanvasRenderMode::WorldSpace) return UiSystem::Current().Camera().WorldToScreen(CanvasToWorld(p));
+    if (_renderMode == CanvasRenderMode::WorldSpace)
+        return UiSystem::Current().Camera().WorldToScreen(CanvasToWorld(p));
     const glm::vec3 screen = CanvasToWorld(p);
     return {screen.x, screen.y, 1.0f};
 }

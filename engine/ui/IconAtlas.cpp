@@ -264,7 +264,8 @@ void DrawAttackSpeed(SdfCanvas& c) {
         {place(Capsule({10, 50}, {26, 50}, 3)), streak},
         {place(Capsule({14, 62}, {32, 62}, 3)), streak},
     };
-    for (const Part& p : ArrowPartsOf(Arrow({30, 50}, {93, 50}, 2.6f, 17, 17))) parts.push_back({place(p.shape), p.color});
+    for (const Part& p : ArrowPartsOf(Arrow({30, 50}, {93, 50}, 2.6f, 17, 17)))
+        parts.push_back({place(p.shape), p.color});
     Paint(c, parts);
 }
 
@@ -286,14 +287,14 @@ void DrawCircle(SdfCanvas& c) { c.Fill(Circle({50, 50}, 49.5f), glm::vec4(1.0f),
 
 using Drawer = void (*)(SdfCanvas&);
 constexpr std::array<Drawer, kUiIconCount> kDrawers{
-    DrawCoin,      DrawLog,       DrawStone,    DrawKey,         DrawHeart,  DrawSword,  DrawShield, DrawBow,
-    DrawAxe,       DrawPickaxe,   DrawStar,     DrawLock,        DrawGear,   DrawPause,  DrawMultishot,
-    DrawRicochet,  DrawBouncing,  DrawAttackSpeed, DrawDamage,   DrawHealth, DrawPanel,  DrawCircle,
+    DrawCoin,     DrawLog,         DrawStone,  DrawKey,    DrawHeart, DrawSword,  DrawShield,    DrawBow,
+    DrawAxe,      DrawPickaxe,     DrawStar,   DrawLock,   DrawGear,  DrawPause,  DrawMultishot, DrawRicochet,
+    DrawBouncing, DrawAttackSpeed, DrawDamage, DrawHealth, DrawPanel, DrawCircle,
 };
 constexpr std::array<std::string_view, kUiIconCount> kNames{
-    "coin",      "log",      "stone",    "key",          "heart",  "sword",  "shield", "bow",
-    "axe",       "pickaxe",  "star",     "lock",         "gear",   "pause",  "multishot",
-    "ricochet",  "bouncing", "attack_speed", "damage",   "health", "panel",  "circle",
+    "coin",     "log",          "stone",  "key",    "heart", "sword",  "shield",    "bow",
+    "axe",      "pickaxe",      "star",   "lock",   "gear",  "pause",  "multishot", "ricochet",
+    "bouncing", "attack_speed", "damage", "health", "panel", "circle",
 };
 
 }  // namespace

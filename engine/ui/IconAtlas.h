@@ -16,9 +16,28 @@ namespace tavrill {
 // symbols, one icon per power-up, a white rounded panel (9-slice) and a
 // white disc for the joystick.
 enum class UiIcon {
-    Coin, Log, Stone, Key, Heart, Sword, Shield, Bow, Axe, Pickaxe, Star, Lock, Gear, Pause,
-    Multishot, Ricochet, Bouncing, AttackSpeed, Damage, Health,
-    Panel, Circle,
+    Coin,
+    Log,
+    Stone,
+    Key,
+    Heart,
+    Sword,
+    Shield,
+    Bow,
+    Axe,
+    Pickaxe,
+    Star,
+    Lock,
+    Gear,
+    Pause,
+    Multishot,
+    Ricochet,
+    Bouncing,
+    AttackSpeed,
+    Damage,
+    Health,
+    Panel,
+    Circle,
     Count
 };
 constexpr std::size_t kUiIconCount = static_cast<std::size_t>(UiIcon::Count);
@@ -30,8 +49,8 @@ struct IconAtlasImage {
     int width = 0;
     int height = 0;
     int cellSize = 0;
-    std::vector<std::uint8_t> rgba;                   // straight alpha, rows top to bottom
-    std::array<glm::ivec4, kUiIconCount> cells{};     // x, y, width, height in pixels
+    std::vector<std::uint8_t> rgba;                // straight alpha, rows top to bottom
+    std::array<glm::ivec4, kUiIconCount> cells{};  // x, y, width, height in pixels
 };
 
 // Rasterises every icon into one image, cellSize pixels per icon.

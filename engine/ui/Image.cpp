@@ -11,10 +11,14 @@ namespace {
 
 glm::vec2 OriginDirection(FillOrigin origin) {
     switch (origin) {
-        case FillOrigin::Left: return {-1.0f, 0.0f};
-        case FillOrigin::Right: return {1.0f, 0.0f};
-        case FillOrigin::Bottom: return {0.0f, -1.0f};
-        case FillOrigin::Top: return {0.0f, 1.0f};
+        case FillOrigin::Left:
+            return {-1.0f, 0.0f};
+        case FillOrigin::Right:
+            return {1.0f, 0.0f};
+        case FillOrigin::Bottom:
+            return {0.0f, -1.0f};
+        case FillOrigin::Top:
+            return {0.0f, 1.0f};
     }
     return {0.0f, 1.0f};
 }
@@ -64,8 +68,12 @@ void Image::PopulateMesh(UiMesh& mesh, const UiRect& rect, float /*pixelsPerUnit
     const UiRect drawn = DrawnRect(rect);
     const glm::vec4 color = Color();
     switch (_type) {
-        case ImageType::Simple: mesh.AddSpriteQuad(drawn.min, drawn.Max(), drawn, _sprite, color); break;
-        case ImageType::Sliced: AddSliced(mesh, drawn, color); break;
+        case ImageType::Simple:
+            mesh.AddSpriteQuad(drawn.min, drawn.Max(), drawn, _sprite, color);
+            break;
+        case ImageType::Sliced:
+            AddSliced(mesh, drawn, color);
+            break;
         case ImageType::Filled:
             if (_fillAmount <= 0.0f) break;
             if (_fillMethod == FillMethod::Radial360)

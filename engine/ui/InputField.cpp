@@ -44,8 +44,10 @@ bool InputField::Accepts(const std::u32string& current, char32_t c) const {
     if (c < 0x20 || c == 0x7F) return false;  // control characters never enter the value
     const bool digit = c >= U'0' && c <= U'9';
     switch (_contentType) {
-        case InputContentType::Standard: return true;
-        case InputContentType::IntegerNumber: return digit || (c == U'-' && current.empty());
+        case InputContentType::Standard:
+            return true;
+        case InputContentType::IntegerNumber:
+            return digit || (c == U'-' && current.empty());
         case InputContentType::DecimalNumber:
             return digit || (c == U'-' && current.empty()) || (c == U'.' && current.find(U'.') == std::u32string::npos);
     }
@@ -81,8 +83,7 @@ void InputField::EndEdit() {
 void InputField::Refresh() {
     std::string shown = _value;
     const bool focused = IsFocused();
-    if (focused && std::fmod(Time::RealtimeSinceStartup(), 2.0 * kCaretBlinkSeconds) < kCaretBlinkSeconds)
-        shown += "|";
+    if (focused && std::fmod(Time::RealtimeSinceStartup(), 2.0 * kCaretBlinkSeconds) < kCaretBlinkSeconds) shown += "|";
     if (Text* text = _text.Get()) text->SetContent(shown);
     if (Graphic* placeholder = _placeholder.Get()) placeholder->SetEnabled(_value.empty() && !focused);
 }

@@ -9,7 +9,6 @@
 
 namespace tavrill {
 
-
 enum class InputContentType {
     Standard,
     IntegerNumber,  // digits, a leading minus

@@ -133,8 +133,8 @@ void RectTransform::SetScreenPosition(const glm::vec2& screenPixels) {
     const glm::vec2 current = glm::vec2(ToCanvasMatrix()[3]);
     // Move in the parent's space, so a rotated or scaled parent is honoured.
     const glm::mat4 fromCanvas = glm::inverse(parent->ToCanvasMatrix());
-    const glm::vec2 delta = glm::vec2(fromCanvas * glm::vec4(target, 0.0f, 1.0f)) -
-                            glm::vec2(fromCanvas * glm::vec4(current, 0.0f, 1.0f));
+    const glm::vec2 delta =
+        glm::vec2(fromCanvas * glm::vec4(target, 0.0f, 1.0f)) - glm::vec2(fromCanvas * glm::vec4(current, 0.0f, 1.0f));
     _anchoredPosition += delta;
 }
 

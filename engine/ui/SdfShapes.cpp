@@ -59,7 +59,7 @@ Shape Polygon(std::vector<glm::vec2> v) {
             const glm::vec2 e = v[j] - v[i], w = p - v[i];
             const glm::vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
             d = std::min(d, glm::dot(b, b));
-            const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+            const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
             if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
         }
         return s * std::sqrt(d);
@@ -117,7 +117,7 @@ ArrowParts Arrow(glm::vec2 tail, glm::vec2 tip, float shaftRadius, float headLen
     const glm::vec2 headBase = tip - dir * headLength;
     Shape shaft = Capsule(tail + dir * 2.0f, headBase, shaftRadius);
     Shape head = Rounded(Polygon({tip, headBase + side * headWidth * 0.5f, headBase + dir * headLength * 0.2f,
-                                 headBase - side * headWidth * 0.5f}),
+                                  headBase - side * headWidth * 0.5f}),
                          0.8f);
     // Two feathers swept back from the shaft's end.
     const float feather = headLength * 0.9f;

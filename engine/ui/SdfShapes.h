@@ -24,7 +24,7 @@ Shape Union(Shape a, Shape b);
 Shape Union(std::vector<Shape> shapes);
 Shape Subtract(Shape from, Shape cut);
 Shape Intersect(Shape a, Shape b);
-Shape Rounded(Shape shape, float radius);  // grows the shape and rounds its corners
+Shape Rounded(Shape shape, float radius);                    // grows the shape and rounds its corners
 Shape Rotated(Shape shape, glm::vec2 pivot, float degrees);  // clockwise on screen (y down)
 Shape Translated(Shape shape, glm::vec2 offset);
 // An arrow from tail to tip, in parts so each gets its own colour.

@@ -89,7 +89,8 @@ void Text::PopulateMesh(UiMesh& mesh, const UiRect& rect, float pixelsPerUnit) {
             if (!glyph || glyph->page < 0) continue;
             if (page < 0) page = glyph->page;
             if (glyph->page != page) continue;  // a rare glyph that landed on another atlas page
-            const glm::vec2 topLeft = placed.pen + offset + glm::vec2(glyph->bearing.x, glyph->bearing.y) * unitsPerPixel;
+            const glm::vec2 topLeft =
+                placed.pen + offset + glm::vec2(glyph->bearing.x, glyph->bearing.y) * unitsPerPixel;
             const glm::vec2 size = glyph->size * unitsPerPixel;
             mesh.AddQuad({topLeft.x, topLeft.y - size.y}, {topLeft.x + size.x, topLeft.y}, glyph->uvMin, glyph->uvMax,
                          color);

@@ -26,8 +26,8 @@ struct UiMesh {
     }
     void AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) { indices.insert(indices.end(), {a, b, c}); }
     // An axis-aligned quad; uv of the top-left and bottom-right corners.
-    void AddQuad(const glm::vec2& min, const glm::vec2& max, const glm::vec2& uvTopLeft,
-                 const glm::vec2& uvBottomRight, const glm::vec4& color) {
+    void AddQuad(const glm::vec2& min, const glm::vec2& max, const glm::vec2& uvTopLeft, const glm::vec2& uvBottomRight,
+                 const glm::vec4& color) {
         auto a = AddVertex({min.x, min.y}, {uvTopLeft.x, uvBottomRight.y}, color);
         auto b = AddVertex({min.x, max.y}, uvTopLeft, color);
         auto c = AddVertex({max.x, max.y}, {uvBottomRight.x, uvTopLeft.y}, color);

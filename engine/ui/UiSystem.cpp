@@ -23,7 +23,8 @@ float PixelsPerUnit(const Canvas& canvas) {
 }  // namespace
 
 UiSystem::UiSystem() : _engine(Engine::Current()) {
-    _renderSystem = _engine.AddSystem(Stage::Render, [this] { Render(UiBatch::Current()); }, kRenderOrder);
+    _renderSystem = _engine.AddSystem(
+        Stage::Render, [this] { Render(UiBatch::Current()); }, kRenderOrder);
 }
 
 UiSystem::~UiSystem() { _engine.RemoveSystem(_renderSystem); }

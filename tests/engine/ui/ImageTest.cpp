@@ -65,9 +65,10 @@ TEST_F(ImageTest, RadialFillSweepsItsAngleFromTheTop) {
         bool clockwise;
         float area;
     } cases[] = {
-        {0.125f, true, 40000 / 8.0f},   {0.25f, true, 40000 / 4.0f},    {0.6f, true, 0.0f},
-        {0.0625f, true, 100 * 100 * std::tan(22.5f * Math::kDeg2Rad) / 2},
-        {0.25f, false, 40000 / 4.0f},   {0.0f, true, 0.0f},            {1.0f, true, 40000.0f},
+        {0.125f, true, 40000 / 8.0f}, {0.25f, true, 40000 / 4.0f},
+        {0.6f, true, 0.0f},           {0.0625f, true, 100 * 100 * std::tan(22.5f * Math::kDeg2Rad) / 2},
+        {0.25f, false, 40000 / 4.0f}, {0.0f, true, 0.0f},
+        {1.0f, true, 40000.0f},
     };
     cases[2].area = 40000 * 0.5f + 100 * 100 * std::tan(36.0f * Math::kDeg2Rad) / 2;  // 216 degrees
     for (const Case& c : cases) {

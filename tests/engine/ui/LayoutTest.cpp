@@ -3,8 +3,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "UiFixture.h"
-#include "engine/ui/UiEventSystem.h"
 #include "engine/math/MathUtil.h"
+#include "engine/ui/UiEventSystem.h"
 
 using namespace tavrill;
 using namespace tavrill::test;
@@ -24,8 +24,11 @@ TEST_F(LayoutTest, ScaleFactorFollowsWidthHeightOrTheirLogBlend) {
         float match;
         float scale;
     } cases[] = {
-        {{1080, 1920}, 0.0f, 1.0f}, {{540, 960}, 0.0f, 0.5f},   {{540, 1920}, 0.0f, 0.5f},
-        {{540, 1920}, 1.0f, 1.0f},  {{2160, 960}, 0.5f, 1.0f},  // twice as wide, half as tall
+        {{1080, 1920}, 0.0f, 1.0f},
+        {{540, 960}, 0.0f, 0.5f},
+        {{540, 1920}, 0.0f, 0.5f},
+        {{540, 1920}, 1.0f, 1.0f},
+        {{2160, 960}, 0.5f, 1.0f},  // twice as wide, half as tall
         {{1080, 3840}, 0.5f, std::sqrt(2.0f)},
     };
     for (const Case& c : cases) {
@@ -43,7 +46,8 @@ TEST_F(LayoutTest, CornerAnchoredRectsStayInTheirCornersWhenTheScreenChanges) {
         glm::vec2 inset;
     } corners[] = {{{0, 0}, {20, 20}}, {{1, 0}, {-20, 20}}, {{0, 1}, {20, -20}}, {{1, 1}, {-20, -20}}};
     std::vector<RectTransform*> rects;
-    for (const Corner& c : corners) rects.push_back(Element("badge", nullptr, c.anchor, c.anchor, c.anchor, c.inset, {100, 50}));
+    for (const Corner& c : corners)
+        rects.push_back(Element("badge", nullptr, c.anchor, c.anchor, c.anchor, c.inset, {100, 50}));
 
     for (glm::vec2 screen : {glm::vec2(1080, 1920), glm::vec2(540, 960), glm::vec2(1920, 1080)}) {
         UiSystem::Current().SetScreenSize(screen);

@@ -104,7 +104,7 @@ TEST_F(PointerTest, AClickIsAPressAndAReleaseOverTheSameInteractableButton) {
 
     clicks.clear();
     events.PointerDown(0, At(300, 300));
-    events.PointerUp(0, At(700, 300));  // released over the other button
+    events.PointerUp(0, At(700, 300));    // released over the other button
     events.PointerDown(0, At(300, 800));  // pressed on nothing
     events.PointerUp(0, At(300, 300));
     EXPECT_FALSE(events.PointerDown(1, At(1000, 1000)));

@@ -64,8 +64,7 @@ void BuildHud(Transform& canvas) {
     }
     // A cooldown wheel over a power-up and a health bar.
     Picture(Place("power", &canvas, {0, 0}, {60, 400}, {200, 200}), UiIcon::Multishot);
-    Image* wheel = Picture(Place("cooldown", &canvas, {0, 0}, {60, 400}, {200, 200}), UiIcon::Circle,
-                           {0, 0, 0, 0.55f});
+    Image* wheel = Picture(Place("cooldown", &canvas, {0, 0}, {60, 400}, {200, 200}), UiIcon::Circle, {0, 0, 0, 0.55f});
     wheel->SetType(ImageType::Filled);
     wheel->SetFillAmount(0.3f);
     auto* bar = Place("health", &canvas, {0.5f, 0}, {0, 700}, {600, 50});
