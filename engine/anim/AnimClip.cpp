@@ -44,12 +44,16 @@ void ReadEvents(AnimClip& clip, const json& events, const std::string& file, con
             event.NormalizedTime = std::clamp(event.NormalizedTime, 0.0f, 1.0f);
         }
         if (auto it = e.find("int"); it != e.end()) {
-            if (it->is_number_integer()) event.IntParameter = it->get<int>();
-            else ReportDataError(file, PointerTo(at, "int"), "expected a whole number");
+            if (it->is_number_integer())
+                event.IntParameter = it->get<int>();
+            else
+                ReportDataError(file, PointerTo(at, "int"), "expected a whole number");
         }
         if (auto it = e.find("text"); it != e.end()) {
-            if (it->is_string()) event.TextParameter = it->get<std::string>();
-            else ReportDataError(file, PointerTo(at, "text"), "expected text");
+            if (it->is_string())
+                event.TextParameter = it->get<std::string>();
+            else
+                ReportDataError(file, PointerTo(at, "text"), "expected text");
         }
         clip.Events.push_back(std::move(event));
     }
@@ -88,14 +92,20 @@ AnimClip ReadAnimClip(const json& j, const std::string& file, const std::string&
         if (std::find(std::begin(kClipKeys), std::end(kClipKeys), key) == std::end(kClipKeys)) {
             ReportDataError(file, at, "unknown key (a clip has length, loop, next, events, channels)");
         } else if (key == "length") {
-            if (it->is_number() && it->get<float>() > 0.0f) clip.Length = it->get<float>();
-            else ReportDataError(file, at, "expected a length in seconds above 0");
+            if (it->is_number() && it->get<float>() > 0.0f)
+                clip.Length = it->get<float>();
+            else
+                ReportDataError(file, at, "expected a length in seconds above 0");
         } else if (key == "loop") {
-            if (it->is_boolean()) clip.Loop = it->get<bool>();
-            else ReportDataError(file, at, "expected true or false");
+            if (it->is_boolean())
+                clip.Loop = it->get<bool>();
+            else
+                ReportDataError(file, at, "expected true or false");
         } else if (key == "next") {
-            if (it->is_string()) clip.Next = it->get<std::string>();
-            else ReportDataError(file, at, "expected a state name");
+            if (it->is_string())
+                clip.Next = it->get<std::string>();
+            else
+                ReportDataError(file, at, "expected a state name");
         } else if (key == "events") {
             ReadEvents(clip, *it, file, at);
         } else if (!it->is_object()) {
@@ -104,8 +114,10 @@ AnimClip ReadAnimClip(const json& j, const std::string& file, const std::string&
             for (auto c = it->begin(); c != it->end(); ++c) {
                 AnimChannel channel;
                 channel.Name = c.key();
-                if (ReadKeys(*c, channel)) clip.Channels.push_back(std::move(channel));
-                else ReportDataError(file, PointerTo(at, c.key()), "expected keys [[time, value], ...]");
+                if (ReadKeys(*c, channel))
+                    clip.Channels.push_back(std::move(channel));
+                else
+                    ReportDataError(file, PointerTo(at, c.key()), "expected keys [[time, value], ...]");
             }
         }
     }

@@ -61,8 +61,10 @@ void AnimLibrary::ReadLayer(AnimatorController& controller, const json& layer, c
     const std::string name = layer.value("name", std::string("Layer") + std::to_string(controller.Layers().size()));
     float weight = 1.0f;
     if (auto w = layer.find("weight"); w != layer.end()) {
-        if (w->is_number()) weight = w->get<float>();
-        else ReportDataError(file, PointerTo(pointer, "weight"), "expected a number");
+        if (w->is_number())
+            weight = w->get<float>();
+        else
+            ReportDataError(file, PointerTo(pointer, "weight"), "expected a number");
     }
     const int index = controller.AddLayer(name, weight, layer.value("default", std::string()));
     auto states = layer.find("states");
@@ -77,7 +79,8 @@ void AnimLibrary::ReadLayer(AnimatorController& controller, const json& layer, c
         std::shared_ptr<const AnimClip> clip;
         if (clipEntry != state.end() && clipEntry->is_string()) {
             clip = Clip(clipEntry->get<std::string>());
-            if (!clip) ReportDataError(file, PointerTo(at, "clip"), "cannot load clip " + clipEntry->get<std::string>());
+            if (!clip)
+                ReportDataError(file, PointerTo(at, "clip"), "cannot load clip " + clipEntry->get<std::string>());
         } else if (clipEntry != state.end() && clipEntry->is_object()) {
             auto inlineClip = std::make_shared<AnimClip>(ReadAnimClip(*clipEntry, file, PointerTo(at, "clip")));
             inlineClip->Name = it.key();
@@ -88,13 +91,17 @@ void AnimLibrary::ReadLayer(AnimatorController& controller, const json& layer, c
         if (!clip) continue;
         float speed = 1.0f;
         if (auto s = state.find("speed"); s != state.end()) {
-            if (s->is_number()) speed = s->get<float>();
-            else ReportDataError(file, PointerTo(at, "speed"), "expected a number");
+            if (s->is_number())
+                speed = s->get<float>();
+            else
+                ReportDataError(file, PointerTo(at, "speed"), "expected a number");
         }
         std::string next;
         if (auto n = state.find("next"); n != state.end()) {
-            if (n->is_string()) next = n->get<std::string>();
-            else ReportDataError(file, PointerTo(at, "next"), "expected a state name");
+            if (n->is_string())
+                next = n->get<std::string>();
+            else
+                ReportDataError(file, PointerTo(at, "next"), "expected a state name");
         }
         controller.AddState(index, it.key(), clip, speed, std::move(next));
     }

@@ -158,8 +158,10 @@ void Animator::AdvanceLayer(int index, double seconds) {
         const bool fresh = std::exchange(layer.Fresh, false);
         if (clip.Loop) {
             layer.Time = to;
-            if (to - from > kMaxPassesPerFrame) FireBetween(index, to - kMaxPassesPerFrame, to, false);
-            else FireBetween(index, from, to, fresh);
+            if (to - from > kMaxPassesPerFrame)
+                FireBetween(index, to - kMaxPassesPerFrame, to, false);
+            else
+                FireBetween(index, from, to, fresh);
             return;
         }
         if (from >= 1.0) return;  // holding the last frame

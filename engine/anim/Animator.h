@@ -13,9 +13,9 @@
 namespace tavrill {
 
 struct AnimStateInfo {
-    std::string Name;            // empty: the layer plays nothing
-    double NormalizedTime = 0;   // 0 at the start, 1 at the end of a pass; counts on over loops (2.5: mid third pass)
-    float Length = 0.0f;         // seconds at speed 1
+    std::string Name;           // empty: the layer plays nothing
+    double NormalizedTime = 0;  // 0 at the start, 1 at the end of a pass; counts on over loops (2.5: mid third pass)
+    float Length = 0.0f;        // seconds at speed 1
     bool Loop = false;
     bool IsName(std::string_view name) const { return Name == name; }
 };
@@ -66,7 +66,7 @@ public:
 private:
     struct LayerState {
         const AnimatorController::State* State = nullptr;
-        double Time = 0;             // unwrapped normalised time
+        double Time = 0;  // unwrapped normalised time
         float Weight = 1.0f;
         std::uint64_t Generation = 0;  // new with every change of state
         bool Fresh = false;            // entered and not yet advanced: events at its start time are due

@@ -20,7 +20,8 @@ void AnimatorController::AddState(int layer, std::string name, std::shared_ptr<c
     assert(layer >= 0 && layer < static_cast<int>(_layers.size()) && "AddState: add the layer first (AddLayer)");
     assert(clip && "AddState: a state needs a clip");
     if (next.empty()) next = clip->Next;
-    _layers[static_cast<std::size_t>(layer)].States.push_back({std::move(name), std::move(clip), speed, std::move(next)});
+    _layers[static_cast<std::size_t>(layer)].States.push_back(
+        {std::move(name), std::move(clip), speed, std::move(next)});
 }
 
 int AnimatorController::FindLayer(std::string_view name) const {

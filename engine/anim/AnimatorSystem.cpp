@@ -19,8 +19,10 @@ void AnimatorSystem::Add(Animator* animator) {
 void AnimatorSystem::Remove(Animator* animator) {
     auto it = std::find(_animators.begin(), _animators.end(), animator);
     if (it == _animators.end()) return;
-    if (_ticking) *it = nullptr;
-    else _animators.erase(it);
+    if (_ticking)
+        *it = nullptr;
+    else
+        _animators.erase(it);
 }
 
 void AnimatorSystem::Tick(float seconds) {

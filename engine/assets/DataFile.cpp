@@ -59,9 +59,12 @@ std::string PointerTo(std::string_view pointer, std::string_view key) {
     std::string out(pointer);
     out += '/';
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }

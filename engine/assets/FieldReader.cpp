@@ -13,17 +13,22 @@ using nlohmann::json;
 
 int VectorSize(FieldKind kind) {
     switch (kind) {
-        case FieldKind::Vec2: return 2;
-        case FieldKind::Vec3: return 3;
-        case FieldKind::Quat: return 3;  // Euler degrees
-        default: return 4;
+        case FieldKind::Vec2:
+            return 2;
+        case FieldKind::Vec3:
+            return 3;
+        case FieldKind::Quat:
+            return 3;  // Euler degrees
+        default:
+            return 4;
     }
 }
 
 bool IsHexColour(const std::string& text) {
     if (text.size() != 7 && text.size() != 9) return false;
     if (text[0] != '#') return false;
-    return std::all_of(text.begin() + 1, text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    return std::all_of(text.begin() + 1, text.end(),
+                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
 }  // namespace
@@ -54,12 +59,18 @@ std::optional<FieldValue> FieldReader::Read(const FieldType& type, const json& j
             return std::nullopt;
         case FieldKind::Vec2:
         case FieldKind::Vec3:
-        case FieldKind::Quat: return ReadVector(type, j, pointer);
-        case FieldKind::Vec4: return ReadColour(j, pointer);
-        case FieldKind::Enum: return ReadEnum(type, j, pointer);
-        case FieldKind::Reference: return ReadReference(type, j, pointer);
-        case FieldKind::List: return ReadList(type, j, pointer);
-        case FieldKind::Struct: return ReadStruct(type, j, pointer);
+        case FieldKind::Quat:
+            return ReadVector(type, j, pointer);
+        case FieldKind::Vec4:
+            return ReadColour(j, pointer);
+        case FieldKind::Enum:
+            return ReadEnum(type, j, pointer);
+        case FieldKind::Reference:
+            return ReadReference(type, j, pointer);
+        case FieldKind::List:
+            return ReadList(type, j, pointer);
+        case FieldKind::Struct:
+            return ReadStruct(type, j, pointer);
     }
     return std::nullopt;
 }
@@ -94,8 +105,8 @@ std::optional<FieldValue> FieldReader::ReadColour(const json& j, const std::stri
         Report(pointer, "expected [r, g, b, a] or \"#rrggbbaa\"");
         return std::nullopt;
     }
-    return FieldValue(glm::vec4(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-                                j.size() == 4 ? j[3].get<float>() : 1.0f));
+    return FieldValue(
+        glm::vec4(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f));
 }
 
 std::optional<FieldValue> FieldReader::ReadEnum(const FieldType& type, const json& j, const std::string& pointer) {

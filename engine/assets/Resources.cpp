@@ -90,7 +90,8 @@ bool Resources::BuildScene(const std::string& name) {
     }
     TemplateBuilder builder(*this, DataFileLabel(path));
     if (auto objects = json->find("objects"); json->is_object() && objects != json->end()) {
-        if (!objects->is_array()) ReportDataError(DataFileLabel(path), "/objects", "expected a list of objects");
+        if (!objects->is_array())
+            ReportDataError(DataFileLabel(path), "/objects", "expected a list of objects");
         else
             for (std::size_t i = 0; i < objects->size(); ++i)
                 (void)builder.AddRoot((*objects)[i], PointerTo("/objects", i), nullptr);

@@ -12,9 +12,9 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::array<std::string_view, 13> kObjectKeys = {"name",  "id",    "active",   "tag",       "layer",
-                                                          "position", "rotation", "scale", "sphere", "components",
-                                                          "children", "prefab", "overrides"};
+constexpr std::array<std::string_view, 13> kObjectKeys = {"name",     "id",       "active",   "tag",    "layer",
+                                                          "position", "rotation", "scale",    "sphere", "components",
+                                                          "children", "prefab",   "overrides"};
 constexpr std::string_view kSphereKeys[] = {"radius", "lat", "lon", "height", "yaw", "centre"};
 
 // Pairs a template's objects and components with those of its copy (same
@@ -28,7 +28,8 @@ void MapCopy(const GameObject& original, const GameObject& copy, std::unordered_
     for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) map[from[i]] = to[i];
     const auto& a = original.GetTransform().Children();
     const auto& b = copy.GetTransform().Children();
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) MapCopy(*a[i]->GetGameObject(), *b[i]->GetGameObject(), map);
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        MapCopy(*a[i]->GetGameObject(), *b[i]->GetGameObject(), map);
 }
 
 const FieldType& Vec3Type() {
@@ -43,8 +44,9 @@ const FieldType& FloatType() {
 }  // namespace
 
 TemplateBuilder::TemplateBuilder(Resources& resources, std::string fileLabel)
-    : _resources(resources),
-      _reader(std::move(fileLabel), [this](std::string_view text, std::string& error) { return Resolve(text, error); }) {}
+    : _resources(resources), _reader(std::move(fileLabel), [this](std::string_view text, std::string& error) {
+          return Resolve(text, error);
+      }) {}
 
 GameObject* TemplateBuilder::AddRoot(const json& entry, const std::string& pointer, Transform* parent) {
     return BuildEntry(entry, pointer, parent, true);
@@ -77,8 +79,10 @@ GameObject* TemplateBuilder::BuildEntry(const json& entry, const std::string& po
         object->SetActive(false);
     }
     if (auto it = entry.find("active"); it != entry.end()) {
-        if (it->is_boolean()) active = it->get<bool>();
-        else _reader.Report(PointerTo(pointer, "active"), "expected true or false");
+        if (it->is_boolean())
+            active = it->get<bool>();
+        else
+            _reader.Report(PointerTo(pointer, "active"), "expected true or false");
     }
     ReadObjectKeys(*object, entry, pointer);
     if (auto it = entry.find("components"); it != entry.end())
@@ -87,13 +91,16 @@ GameObject* TemplateBuilder::BuildEntry(const json& entry, const std::string& po
         AddOverrides(*object, instanceIds, *it, PointerTo(pointer, "overrides"));
     if (auto it = entry.find("children"); it != entry.end()) {
         const std::string at = PointerTo(pointer, "children");
-        if (!it->is_array()) _reader.Report(at, "expected a list of objects");
+        if (!it->is_array())
+            _reader.Report(at, "expected a list of objects");
         else
             for (std::size_t i = 0; i < it->size(); ++i)
                 BuildEntry((*it)[i], PointerTo(at, i), &object->GetTransform(), false);
     }
-    if (isRoot) _roots.emplace_back(object, active);
-    else object->SetActive(active);
+    if (isRoot)
+        _roots.emplace_back(object, active);
+    else
+        object->SetActive(active);
     return object;
 }
 
@@ -126,15 +133,21 @@ void TemplateBuilder::ReadObjectKeys(GameObject& object, const json& entry, cons
         const std::string& key = it.key();
         const std::string at = PointerTo(pointer, key);
         if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end())
-            _reader.Report(at, "unknown key (an object has name, id, active, tag, layer, position, rotation, scale, "
-                               "sphere, components, children, prefab, overrides)");
+            _reader.Report(at,
+                           "unknown key (an object has name, id, active, tag, layer, position, rotation, scale, "
+                           "sphere, components, children, prefab, overrides)");
         else if (key == "name" || key == "tag") {
-            if (!it->is_string()) _reader.Report(at, "expected text");
-            else if (key == "name") object.SetName(it->get<std::string>());
-            else object.SetTag(it->get<std::string>());
+            if (!it->is_string())
+                _reader.Report(at, "expected text");
+            else if (key == "name")
+                object.SetName(it->get<std::string>());
+            else
+                object.SetTag(it->get<std::string>());
         } else if (key == "layer") {
-            if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32) object.SetLayer(it->get<int>());
-            else _reader.Report(at, "expected a layer from 0 to 31");
+            if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32)
+                object.SetLayer(it->get<int>());
+            else
+                _reader.Report(at, "expected a layer from 0 to 31");
         } else if (key == "id")
             RegisterId(*it, &object, at);
     }
@@ -150,7 +163,8 @@ void TemplateBuilder::ReadTransform(GameObject& object, const json& entry, const
         if (auto v = _reader.Read(Vec3Type(), *it, PointerTo(pointer, "rotation")))
             t.SetLocalRotation(Math::Euler(*v->As<glm::vec3>()));
     if (auto it = entry.find("scale"); it != entry.end()) {
-        if (it->is_number()) t.SetLocalScale(glm::vec3(it->get<float>()));
+        if (it->is_number())
+            t.SetLocalScale(glm::vec3(it->get<float>()));
         else if (auto v = _reader.Read(Vec3Type(), *it, PointerTo(pointer, "scale")))
             t.SetLocalScale(*v->As<glm::vec3>());
     }
@@ -200,8 +214,10 @@ void TemplateBuilder::AddComponents(GameObject& object, const json& list, const 
         }
         Component* component = info->AddTo(object);
         if (auto enabled = entry.find("enabled"); enabled != entry.end()) {
-            if (enabled->is_boolean()) component->SetEnabled(enabled->get<bool>());
-            else _reader.Report(PointerTo(at, "enabled"), "expected true or false");
+            if (enabled->is_boolean())
+                component->SetEnabled(enabled->get<bool>());
+            else
+                _reader.Report(PointerTo(at, "enabled"), "expected true or false");
         }
         if (auto id = entry.find("id"); id != entry.end()) RegisterId(*id, component, PointerTo(at, "id"));
         _pending.push_back({component, info, &entry, at});
@@ -242,6 +258,12 @@ void TemplateBuilder::AddOverrides(GameObject& instance, const std::unordered_ma
         if (!info || !component) {
             _reader.Report(at, "no component " + std::string(typeName) + " to override");
             continue;
+        }
+        if (auto enabled = it->find("enabled"); it->is_object() && enabled != it->end()) {
+            if (enabled->is_boolean())
+                component->SetEnabled(enabled->get<bool>());
+            else
+                _reader.Report(PointerTo(at, "enabled"), "expected true or false");
         }
         _pending.push_back({component, info, &it.value(), at});
     }

@@ -24,13 +24,16 @@ TypeInfo* FindIn(const std::vector<std::unique_ptr<TypeInfo>>& list, std::type_i
 
 bool HasReferences(const FieldType& type) {
     switch (type.Kind) {
-        case FieldKind::Reference: return true;
-        case FieldKind::List: return HasReferences(*type.Element);
+        case FieldKind::Reference:
+            return true;
+        case FieldKind::List:
+            return HasReferences(*type.Element);
         case FieldKind::Struct:
             for (const FieldInfo& f : field_detail::RequireStruct(type.CppType).Fields())
                 if (HasReferences(f.Type)) return true;
             return false;
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -50,11 +50,14 @@ struct FieldValue {
 
     FieldValue() = default;
     template <class T>
-        requires std::is_constructible_v<Storage, T> && (!std::is_same_v<std::decay_t<T>, const char*>)
-    FieldValue(T&& value) : Value(std::forward<T>(value)) {}
+    requires std::is_constructible_v<Storage, T> &&(!std::is_same_v<std::decay_t<T>, const char*>)FieldValue(T&& value)
+        : Value(std::forward<T>(value)) {}
     FieldValue(const char* text) : Value(std::string(text)) {}
 
-    template <class T> const T* As() const { return std::get_if<T>(&Value); }
+    template <class T>
+    const T* As() const {
+        return std::get_if<T>(&Value);
+    }
     bool IsEmpty() const { return std::holds_alternative<std::monostate>(Value); }
 };
 
@@ -102,7 +105,8 @@ public:
     [[nodiscard]] bool SetField(Component& component, std::string_view field, const FieldValue& value) const;
 
 private:
-    template <class T> friend class TypeRegistration;
+    template <class T>
+    friend class TypeRegistration;
     friend class ComponentRegistry;
     std::string _name;
     std::type_index _type;
@@ -113,21 +117,36 @@ private:
 
 namespace field_detail {
 
-template <class T> struct IsVector : std::false_type {};
-template <class T> struct IsVector<std::vector<T>> : std::true_type {};
-template <class T> struct IsObjectRef : std::false_type {};
-template <class T> struct IsObjectRef<ObjectRef<T>> : std::true_type {};
-template <class T> struct RefTarget { using Type = void; };
-template <class T> struct RefTarget<T*> { using Type = T; };
-template <class T> struct RefTarget<ObjectRef<T>> { using Type = T; };
-template <class T> constexpr bool IsReference = std::is_pointer_v<T> || IsObjectRef<T>::value;
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+template <class T>
+struct IsObjectRef : std::false_type {};
+template <class T>
+struct IsObjectRef<ObjectRef<T>> : std::true_type {};
+template <class T>
+struct RefTarget {
+    using Type = void;
+};
+template <class T>
+struct RefTarget<T*> {
+    using Type = T;
+};
+template <class T>
+struct RefTarget<ObjectRef<T>> {
+    using Type = T;
+};
+template <class T>
+constexpr bool IsReference = std::is_pointer_v<T> || IsObjectRef<T>::value;
 
 template <class T>
 constexpr bool IsPlain = std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, float> ||
                          std::is_same_v<T, std::string> || std::is_same_v<T, glm::vec2> ||
                          std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4> || std::is_same_v<T, glm::quat>;
 
-template <class T> Object* ConvertReference(Object* object) {
+template <class T>
+Object* ConvertReference(Object* object) {
     if (!object) return nullptr;
     if constexpr (std::is_same_v<T, GameObject>) {
         if (auto* go = dynamic_cast<GameObject*>(object)) return go;
@@ -145,18 +164,28 @@ const TypeInfo* FindStruct(std::type_index type);
 const EnumInfo* FindEnum(std::type_index type);
 const TypeInfo& RequireStruct(std::type_index type);
 
-template <class T> FieldType MakeType() {
+template <class T>
+FieldType MakeType() {
     FieldType t;
     t.CppType = typeid(T);
-    if constexpr (std::is_same_v<T, bool>) t.Kind = FieldKind::Bool;
-    else if constexpr (std::is_same_v<T, int>) t.Kind = FieldKind::Int;
-    else if constexpr (std::is_same_v<T, float>) t.Kind = FieldKind::Float;
-    else if constexpr (std::is_same_v<T, std::string>) t.Kind = FieldKind::String;
-    else if constexpr (std::is_same_v<T, glm::vec2>) t.Kind = FieldKind::Vec2;
-    else if constexpr (std::is_same_v<T, glm::vec3>) t.Kind = FieldKind::Vec3;
-    else if constexpr (std::is_same_v<T, glm::vec4>) t.Kind = FieldKind::Vec4;
-    else if constexpr (std::is_same_v<T, glm::quat>) t.Kind = FieldKind::Quat;
-    else if constexpr (std::is_enum_v<T>) t.Kind = FieldKind::Enum;
+    if constexpr (std::is_same_v<T, bool>)
+        t.Kind = FieldKind::Bool;
+    else if constexpr (std::is_same_v<T, int>)
+        t.Kind = FieldKind::Int;
+    else if constexpr (std::is_same_v<T, float>)
+        t.Kind = FieldKind::Float;
+    else if constexpr (std::is_same_v<T, std::string>)
+        t.Kind = FieldKind::String;
+    else if constexpr (std::is_same_v<T, glm::vec2>)
+        t.Kind = FieldKind::Vec2;
+    else if constexpr (std::is_same_v<T, glm::vec3>)
+        t.Kind = FieldKind::Vec3;
+    else if constexpr (std::is_same_v<T, glm::vec4>)
+        t.Kind = FieldKind::Vec4;
+    else if constexpr (std::is_same_v<T, glm::quat>)
+        t.Kind = FieldKind::Quat;
+    else if constexpr (std::is_enum_v<T>)
+        t.Kind = FieldKind::Enum;
     else if constexpr (IsReference<T>) {
         using Target = std::remove_cv_t<typename RefTarget<T>::Type>;
         t.Kind = FieldKind::Reference;
@@ -174,17 +203,21 @@ template <class T> FieldType MakeType() {
     return t;
 }
 
-template <class T> FieldValue ToValue(const T& v) {
-    if constexpr (std::is_enum_v<T>) return FieldValue(static_cast<int>(v));
+template <class T>
+FieldValue ToValue(const T& v) {
+    if constexpr (std::is_enum_v<T>)
+        return FieldValue(static_cast<int>(v));
     else if constexpr (std::is_pointer_v<T>)
         return FieldValue(static_cast<Object*>(const_cast<std::remove_cv_t<std::remove_pointer_t<T>>*>(v)));
-    else if constexpr (IsObjectRef<T>::value) return FieldValue(static_cast<Object*>(v.Get()));
+    else if constexpr (IsObjectRef<T>::value)
+        return FieldValue(static_cast<Object*>(v.Get()));
     else if constexpr (IsVector<T>::value) {
         FieldList list;
         list.reserve(v.size());
         for (const auto& e : v) list.push_back(ToValue(e));
         return FieldValue(std::move(list));
-    } else if constexpr (IsPlain<T>) return FieldValue(v);
+    } else if constexpr (IsPlain<T>)
+        return FieldValue(v);
     else {
         FieldRecord record;
         for (const FieldInfo& f : RequireStruct(typeid(T)).Fields()) record.Add(f.Name, f.Get(&v));
@@ -192,7 +225,8 @@ template <class T> FieldValue ToValue(const T& v) {
     }
 }
 
-template <class T> bool FromValue(const FieldValue& value, T& out) {
+template <class T>
+bool FromValue(const FieldValue& value, T& out) {
     if constexpr (std::is_same_v<T, float>) {
         if (auto* f = value.As<float>()) return out = *f, true;
         if (auto* i = value.As<int>()) return out = static_cast<float>(*i), true;
@@ -243,7 +277,8 @@ class TypeRegistration {
 public:
     explicit TypeRegistration(TypeInfo& info) : _info(&info) {}
 
-    template <class V> TypeRegistration& Field(std::string name, V T::*member) {
+    template <class V>
+    TypeRegistration& Field(std::string name, V T::*member) {
         FieldInfo f;
         f.Name = std::move(name);
         f.Type = field_detail::MakeType<V>();
@@ -255,7 +290,8 @@ public:
     }
 
     // A property read and written through the component's own methods.
-    template <class Getter, class Setter> TypeRegistration& Property(std::string name, Getter getter, Setter setter) {
+    template <class Getter, class Setter>
+    TypeRegistration& Property(std::string name, Getter getter, Setter setter) {
         using V = std::remove_cvref_t<std::invoke_result_t<Getter, const T&>>;
         FieldInfo f;
         f.Name = std::move(name);
@@ -285,7 +321,8 @@ private:
 class ComponentRegistry {
 public:
     // Registers (or re-registers, replacing its fields) a component type.
-    template <class T> static TypeRegistration<T> Register(std::string name) {
+    template <class T>
+    static TypeRegistration<T> Register(std::string name) {
         static_assert(std::is_base_of_v<Component, T>, "ComponentRegistry::Register<T>: T must derive from Component");
         static_assert(std::is_default_constructible_v<T>,
                       "ComponentRegistry::Register<T>: give T a default constructor so data files can create it");
@@ -295,13 +332,15 @@ public:
         return TypeRegistration<T>(info);
     }
     // A plain struct used as a field (or list element) of components.
-    template <class T> static TypeRegistration<T> RegisterStruct(std::string name) {
+    template <class T>
+    static TypeRegistration<T> RegisterStruct(std::string name) {
         static_assert(std::is_default_constructible_v<T> && std::is_copy_constructible_v<T>,
                       "ComponentRegistry::RegisterStruct<T>: T must be default- and copy-constructible");
         return TypeRegistration<T>(Insert(std::move(name), typeid(T), false));
     }
     // Value names of an enum, authored as text in data.
-    template <class E> static void RegisterEnum(std::vector<std::pair<std::string, E>> values) {
+    template <class E>
+    static void RegisterEnum(std::vector<std::pair<std::string, E>> values) {
         static_assert(std::is_enum_v<E>, "ComponentRegistry::RegisterEnum<E>: E must be an enum");
         EnumInfo info;
         for (auto& [name, value] : values) {

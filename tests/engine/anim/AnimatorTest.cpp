@@ -42,7 +42,8 @@ protected:
         animator = object->AddComponent<Animator>();
         animator->Controller = "animations/test/Archer";
         marks = animator->On("Mark", [this](const AnimEvent& e) { Record(e.TextParameter); });
-        ends = animator->On("AnimationEnd", [this](const AnimEvent& e) { Record("end" + std::to_string(e.IntParameter)); });
+        ends = animator->On("AnimationEnd",
+                            [this](const AnimEvent& e) { Record("end" + std::to_string(e.IntParameter)); });
         steps = animator->On("Step", [this](const AnimEvent& e) { Record(e.TextParameter); });
         engine.SetFrameTime(kFrame);
     }
@@ -163,7 +164,8 @@ TEST_F(AnimatorTest, TimeStopsWhileTheAnimatorIsDisabledAndHandlersDieWithTheirS
 }
 
 TEST_F(AnimatorTest, TemplatesCarryTheAnimatorAndCopiesPlayFromTheStart) {
-    Write("prefabs/Archer", R"({"components": [{"type": "Animator", "controller": "animations/test/Archer", "speed": 2}]})");
+    Write("prefabs/Archer",
+          R"({"components": [{"type": "Animator", "controller": "animations/test/Archer", "speed": 2}]})");
     GameObject* archer = Resources::Get().Instantiate("prefabs/Archer");
     ASSERT_NE(archer, nullptr);
     auto* copy = archer->GetComponent<Animator>();
@@ -195,7 +197,8 @@ TEST_F(AnimatorTest, BadClipDataIsReportedWithItsPlace) {
     logged.clear();
     EXPECT_EQ(AnimLibrary::Get().Clip("animations/test/None"), nullptr);
     EXPECT_EQ(AnimLibrary::Get().Clip("animations/test/None"), nullptr);
-    Write("animations/test/Broken", R"({"layers": [{"default": "Missing", "states": {"Idle": {"clip": "animations/test/None"}}}]})");
+    Write("animations/test/Broken",
+          R"({"layers": [{"default": "Missing", "states": {"Idle": {"clip": "animations/test/None"}}}]})");
     auto* other = GameObject::Create("other")->AddComponent<Animator>();
     other->Controller = "animations/test/Broken";
     other->Play("Idle");

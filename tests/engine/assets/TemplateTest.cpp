@@ -104,7 +104,8 @@ TEST_F(TemplateTest, BadDataIsReportedOnceAndLoadingGoesOn) {
          "bad.json: /children/1/components/1/type: unknown component type 'Jetpack'"},
         {"unknown field", R"({"components": [{"type": "Mover", "sped": 3}]})",
          "bad.json: /components/0/sped: unknown field of Mover"},
-        {"wrong type", R"({"children": [{}, {}, {}, {"components": [{"type": "Spinner"}, {"type": "Mover", "speed": "fast"}]}]})",
+        {"wrong type",
+         R"({"children": [{}, {}, {}, {"components": [{"type": "Spinner"}, {"type": "Mover", "speed": "fast"}]}]})",
          "bad.json: /children/3/components/1/speed: expected a number"},
         {"wrong type in a struct", R"({"components": [{"type": "Mover", "first": {"count": true}}]})",
          "bad.json: /components/0/first/count: expected a whole number"},
@@ -114,14 +115,16 @@ TEST_F(TemplateTest, BadDataIsReportedOnceAndLoadingGoesOn) {
          "bad.json: /components/0/kind: expected one of: Tree, Rock"},
         {"dangling reference", R"({"components": [{"type": "Mover", "target": "@nobody"}]})",
          "bad.json: /components/0/target: dangling reference: no id 'nobody' in this file"},
-        {"reference to a missing component", R"({"id": "me", "components": [{"type": "Mover", "spin": "@me/Spinner"}]})",
+        {"reference to a missing component",
+         R"({"id": "me", "components": [{"type": "Mover", "spin": "@me/Spinner"}]})",
          "bad.json: /components/0/spin: dangling reference: '@me' has no Spinner"},
         {"reference of the wrong type", R"({"children": [{"id": "s", "components": [{"type": "Spinner"}]}],
            "components": [{"type": "Mover", "buddy": "@s"}]})",
          "bad.json: /components/0/buddy: '@s' is not a Mover"},
         {"missing template", R"({"children": [{"prefab": "prefabs/Nowhere"}]})",
          "bad.json: /children/0/prefab: cannot load template: prefabs/Nowhere.json: file not found"},
-        {"missing template reference", R"({"components": [{"type": "Mover", "arrowPrefab": "prefab:prefabs/Nowhere"}]})",
+        {"missing template reference",
+         R"({"components": [{"type": "Mover", "arrowPrefab": "prefab:prefabs/Nowhere"}]})",
          "bad.json: /components/0/arrowPrefab: cannot load template: prefabs/Nowhere.json: file not found"},
         {"unknown object key", R"({"positon": [1, 2, 3], "components": [{"type": "Mover"}]})",
          "bad.json: /positon: unknown key"},
@@ -153,7 +156,8 @@ TEST_F(TemplateTest, MissingOrMalformedFilesGiveNoTemplateAndOneLine) {
 
     Write("loop", R"({"children": [{"prefab": "loop"}]})");
     EXPECT_NE(resources.Load("loop"), nullptr);
-    EXPECT_THAT(logged.back(), HasSubstr("loop.json: /children/0/prefab: cannot load template: loop.json includes itself"));
+    EXPECT_THAT(logged.back(),
+                HasSubstr("loop.json: /children/0/prefab: cannot load template: loop.json includes itself"));
 }
 
 TEST_F(TemplateTest, EachInstanceReferencesItsOwnObjects) {
@@ -188,7 +192,7 @@ TEST_F(TemplateTest, NestedTemplatesTakeOverridesAndKeepTheirOwnIds) {
       "name": "Grove", "id": "grove",
       "children": [
         {"prefab": "prefabs/Tree", "name": "Oak", "position": [1, 0, 0], "id": "oak",
-         "overrides": {"Mover": {"speed": 3, "buddy": "@pine/Mover"}, "@trunk/Spinner": {"rate": 9}}},
+         "overrides": {"Mover": {"speed": 3, "buddy": "@pine/Mover"}, "@trunk/Spinner": {"rate": 9, "enabled": false}}},
         {"prefab": "prefabs/Tree", "name": "Pine", "id": "pine", "active": false,
          "components": [{"type": "Spinner", "rate": 4}], "children": [{"name": "Cone"}]}
       ],
@@ -208,6 +212,7 @@ TEST_F(TemplateTest, NestedTemplatesTakeOverridesAndKeepTheirOwnIds) {
     EXPECT_EQ(oakMover->Target.Get(), Child(oak, 0));
     EXPECT_EQ(oakMover->Buddy, pine->GetComponent<Mover>());
     EXPECT_EQ(Child(oak, 0)->GetComponent<Spinner>()->Rate, 9.0f);
+    EXPECT_FALSE(Child(oak, 0)->GetComponent<Spinner>()->IsEnabled());
     EXPECT_EQ(pine->GetComponent<Mover>()->Target.Get(), Child(pine, 0));
     EXPECT_EQ(Child(pine, 0)->GetComponent<Spinner>()->Rate, 1.0f);
     EXPECT_EQ(pine->GetComponent<Spinner>()->Rate, 4.0f);
@@ -218,11 +223,14 @@ TEST_F(TemplateTest, NestedTemplatesTakeOverridesAndKeepTheirOwnIds) {
     EXPECT_EQ(resources.Load("prefabs/Tree")->GetComponent<Mover>()->Speed, 1.0f);  // the template is untouched
 
     logged.clear();
-    Write("levels/BadOverride", R"({"children": [{"prefab": "prefabs/Tree", "overrides": {"@root/Mover": {}, "Spinner": {}}}]})");
+    Write("levels/BadOverride",
+          R"({"children": [{"prefab": "prefabs/Tree", "overrides": {"@root/Mover": {}, "Spinner": {}}}]})");
     EXPECT_NE(resources.Load("levels/BadOverride"), nullptr);
     ASSERT_EQ(logged.size(), 2u);
-    EXPECT_THAT(logged[0], HasSubstr("BadOverride.json: /children/0/overrides/@root~1Mover: the template has no id 'root'"));
-    EXPECT_THAT(logged[1], HasSubstr("BadOverride.json: /children/0/overrides/Spinner: no component Spinner to override"));
+    EXPECT_THAT(logged[0],
+                HasSubstr("BadOverride.json: /children/0/overrides/@root~1Mover: the template has no id 'root'"));
+    EXPECT_THAT(logged[1],
+                HasSubstr("BadOverride.json: /children/0/overrides/Spinner: no component Spinner to override"));
 }
 
 TEST_F(TemplateTest, SpherePlacementStandsObjectsUprightOnThePlanet) {
@@ -231,8 +239,11 @@ TEST_F(TemplateTest, SpherePlacementStandsObjectsUprightOnThePlanet) {
         glm::vec3 direction;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, {0, 0, 1}}, {90, 0, 1, 0, {0, 1, 0}},  {-90, 30, 0, 45, {0, -1, 0}},
-        {0, 90, 2, 30, {1, 0, 0}}, {10, 45, 0, 30, SphereDirection(10, 45)},
+        {0, 0, 0, 0, {0, 0, 1}},
+        {90, 0, 1, 0, {0, 1, 0}},
+        {-90, 30, 0, 45, {0, -1, 0}},
+        {0, 90, 2, 30, {1, 0, 0}},
+        {10, 45, 0, 30, SphereDirection(10, 45)},
     };
     for (const Case& c : cases) {
         SpherePlacement spot{{0, 5, 0}, 20.0f, c.lat, c.lon, c.height, c.yaw};
@@ -241,9 +252,9 @@ TEST_F(TemplateTest, SpherePlacementStandsObjectsUprightOnThePlanet) {
         ExpectNear(pose.Rotation * glm::vec3(0, 1, 0), c.direction);
         // Yaw turns the facing about the local up: facing north at yaw 0.
         SurfacePose unturned = PlaceOnSphere({{0, 5, 0}, 20.0f, c.lat, c.lon, c.height, 0.0f});
-        EXPECT_NEAR(Math::SignedAngle(unturned.Rotation * glm::vec3(0, 0, 1), pose.Rotation * glm::vec3(0, 0, 1),
-                                      c.direction),
-                    c.yaw, 1e-3f);
+        EXPECT_NEAR(
+            Math::SignedAngle(unturned.Rotation * glm::vec3(0, 0, 1), pose.Rotation * glm::vec3(0, 0, 1), c.direction),
+            c.yaw, 1e-3f);
     }
     ExpectNear(PlaceOnSphere({{}, 1.0f, 0, 0, 0, 0}).Rotation * glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
 
