@@ -64,7 +64,7 @@ UiRect Image::DrawnRect(const UiRect& rect) const {
 }
 
 void Image::PopulateMesh(UiMesh& mesh, const UiRect& rect, float /*pixelsPerUnit*/) {
-    mesh.texture = _sprite.texture;
+    mesh.SetTexture(_sprite.texture);
     const UiRect drawn = DrawnRect(rect);
     const glm::vec4 color = Color();
     switch (_type) {

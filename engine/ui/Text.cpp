@@ -1,6 +1,8 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/math/MathUtil.h"
 #include "engine/ui/RectTransform.h"
@@ -82,31 +84,38 @@ void Text::PopulateMesh(UiMesh& mesh, const UiRect& rect, float pixelsPerUnit) {
     const int pixelSize = std::max(1, static_cast<int>(std::lround(style.size * pixelsPerUnit)));
     const float unitsPerPixel = style.size / static_cast<float>(pixelSize);
 
-    int page = -1;
-    auto addGlyphs = [&](const glm::vec2& offset, const glm::vec4& color) {
-        for (const auto& placed : layout.glyphs) {
-            const GlyphImage* glyph = fonts.Glyph(style.font, pixelSize, placed.codepoint);
-            if (!glyph || glyph->page < 0) continue;
-            if (page < 0) page = glyph->page;
-            if (glyph->page != page) continue;  // a rare glyph that landed on another atlas page
-            const glm::vec2 topLeft =
-                placed.pen + offset + glm::vec2(glyph->bearing.x, glyph->bearing.y) * unitsPerPixel;
+    // Glyphs page by page, outline copies under the fill within each page.
+    std::vector<std::pair<const GlyphImage*, glm::vec2>> glyphs;
+    for (const auto& placed : layout.glyphs) {
+        const GlyphImage* glyph = fonts.Glyph(style.font, pixelSize, placed.codepoint);
+        if (glyph && glyph->page >= 0) glyphs.emplace_back(glyph, placed.pen);
+    }
+    std::stable_sort(glyphs.begin(), glyphs.end(), [](auto& a, auto& b) { return a.first->page < b.first->page; });
+    auto addGlyphs = [&](std::size_t begin, std::size_t end, const glm::vec2& offset, const glm::vec4& color) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const auto& [glyph, pen] = glyphs[i];
+            const glm::vec2 topLeft = pen + offset + glyph->bearing * unitsPerPixel;
             const glm::vec2 size = glyph->size * unitsPerPixel;
             mesh.AddQuad({topLeft.x, topLeft.y - size.y}, {topLeft.x + size.x, topLeft.y}, glyph->uvMin, glyph->uvMax,
                          color);
         }
     };
-    if (_outlineWidth > 0.0f) {
+    glm::vec4 outline = _outlineColor;
+    outline.a *= Color().a;
+    for (std::size_t begin = 0; begin < glyphs.size();) {
+        const int page = glyphs[begin].first->page;
+        std::size_t end = begin;
+        while (end < glyphs.size() && glyphs[end].first->page == page) ++end;
+        mesh.SetTexture(fonts.PageTexture(page));
         // Eight offset copies behind the glyphs read as an outline at the widths the HUD uses.
-        glm::vec4 outline = _outlineColor;
-        outline.a *= Color().a;
-        for (int i = 0; i < 8; ++i) {
-            const float angle = static_cast<float>(i) * Math::kPi / 4.0f;
-            addGlyphs(glm::vec2(std::cos(angle), std::sin(angle)) * _outlineWidth, outline);
-        }
+        if (_outlineWidth > 0.0f)
+            for (int i = 0; i < 8; ++i) {
+                const float angle = static_cast<float>(i) * Math::kPi / 4.0f;
+                addGlyphs(begin, end, glm::vec2(std::cos(angle), std::sin(angle)) * _outlineWidth, outline);
+            }
+        addGlyphs(begin, end, glm::vec2(0.0f), Color());
+        begin = end;
     }
-    addGlyphs(glm::vec2(0.0f), Color());
-    mesh.texture = fonts.PageTexture(page);
 }
 
 }  // namespace tavrill

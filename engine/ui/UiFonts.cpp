@@ -120,11 +120,13 @@ const GlyphImage* UiFonts::Glyph(FontStyle style, int pixelSize, char32_t codepo
 }
 
 void UiFonts::RasteriseAsciiSet(FontStyle style, int pixelSize) {
-    // Keep a size's common glyphs on one page, so a counter's text never spans two.
+    // Keep a size's common glyphs on one page where they fit, so a counter's text is one draw.
     const int cell = pixelSize + 2 * kPadding;
     const int perRow = std::max(1, kPageSize / cell);
     const int rows = (95 + perRow - 1) / perRow;
-    if (!_pages.empty() && _pages.back().shelfY + _pages.back().shelfHeight + rows * cell > kPageSize) AddPage();
+    const int needed = rows * cell;
+    if (!_pages.empty() && needed <= kPageSize && _pages.back().shelfY + _pages.back().shelfHeight + needed > kPageSize)
+        AddPage();
     Face& face = *FaceFor(style);
     for (char32_t c = 32; c < 127; ++c) _glyphs.emplace(Key(style, pixelSize, c), Rasterise(face, pixelSize, c));
 }

@@ -9,16 +9,33 @@
 namespace tavrill {
 
 // Triangles a graphic builds in its element's space (pivot origin, y up),
-// before the interface layer moves them onto the screen.
+// before the interface layer moves them onto the screen. Most graphics use
+// one texture; text whose glyphs sit on several atlas pages starts a section
+// per page.
 struct UiMesh {
-    TextureHandle texture = 0;
+    struct Section {
+        TextureHandle texture = 0;
+        std::uint32_t firstVertex = 0;
+        std::uint32_t firstIndex = 0;
+    };
     std::vector<UiVertex> vertices;
-    std::vector<std::uint32_t> indices;
+    std::vector<std::uint32_t> indices;  // into vertices
+    std::vector<Section> sections;       // empty: everything uses texture 0
 
     void Clear() {
-        texture = 0;
         vertices.clear();
         indices.clear();
+        sections.clear();
+    }
+    // What the vertices and triangles added from now on are textured with.
+    void SetTexture(TextureHandle texture) {
+        const auto firstVertex = static_cast<std::uint32_t>(vertices.size());
+        const auto firstIndex = static_cast<std::uint32_t>(indices.size());
+        if (!sections.empty() && sections.back().texture == texture) return;
+        if (!sections.empty() && sections.back().firstIndex == firstIndex)
+            sections.back() = {texture, firstVertex, firstIndex};
+        else
+            sections.push_back({texture, firstVertex, firstIndex});
     }
     std::uint32_t AddVertex(const glm::vec2& position, const glm::vec2& uv, const glm::vec4& color) {
         vertices.push_back({position, uv, color});

@@ -148,7 +148,19 @@ void UiSystem::Submit(UiBatch& batch, const Element& element) {
         if (screen.z <= 0.0f) return;  // behind the camera: the whole graphic is skipped
         _screenVertices.push_back({glm::vec2(screen), v.uv, v.color * tint});
     }
-    batch.Submit(_mesh.texture, _screenVertices, _mesh.indices);
+    if (_mesh.sections.empty()) _mesh.sections.push_back({});
+    const std::span<const UiVertex> screen(_screenVertices);
+    for (std::size_t s = 0; s < _mesh.sections.size(); ++s) {
+        const auto& section = _mesh.sections[s];
+        const bool last = s + 1 == _mesh.sections.size();
+        const std::size_t vertexEnd = last ? screen.size() : _mesh.sections[s + 1].firstVertex;
+        const std::size_t indexEnd = last ? _mesh.indices.size() : _mesh.sections[s + 1].firstIndex;
+        _sectionIndices.clear();
+        for (std::size_t i = section.firstIndex; i < indexEnd; ++i)
+            _sectionIndices.push_back(_mesh.indices[i] - section.firstVertex);
+        batch.Submit(section.texture, screen.subspan(section.firstVertex, vertexEnd - section.firstVertex),
+                     _sectionIndices);
+    }
 }
 
 }  // namespace tavrill

@@ -79,6 +79,7 @@ private:
     std::vector<Canvas*> _canvases;
     UiMesh _mesh;
     std::vector<UiVertex> _screenVertices;
+    std::vector<std::uint32_t> _sectionIndices;
     Submission _lastSubmission;
     std::size_t _lastEndVertex = 0;
     UiVertex _lastFirstVertex{};

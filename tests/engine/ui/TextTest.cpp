@@ -102,6 +102,17 @@ TEST_F(TextTest, TheGlyphAtlasIsUploadedOnlyWhenGlyphsAreAdded) {
     EXPECT_EQ(page->version, version + 2);
 }
 
+TEST_F(TextTest, HugeTextSpreadOverAtlasPagesIsDrawnWhole) {
+    Text* title = Label("ABCDEFGHIJKLMNOPQRSTUVWXYZ", {1000, 1000});
+    title->SetWrap(false);
+    title->SetFontSize(300);
+    const auto triangles = Draw();
+    EXPECT_EQ(triangles.size(), 26u * 2u);
+    EXPECT_GT(UiFonts::Current().PageCount(), 1u);
+    EXPECT_GT(UiBatch::Current().Commands().size(), 1u);
+    for (const UiDrawCommand& command : UiBatch::Current().Commands()) EXPECT_NE(command.texture, 0u);
+}
+
 TEST_F(TextTest, AMissingFontLogsAndDrawsNothing) {
     std::vector<std::string> lines;
     Log::SetEnabled(true);
