@@ -88,7 +88,13 @@ void UiSystem::VisitChildren(const Transform& parent, const Element& parentEleme
         const GameObject& object = *child->GetGameObject();
         if (!object.ActiveInHierarchy()) continue;
         const RectTransform* rect = object.GetComponent<RectTransform>();
-        if (!rect) continue;  // not an interface element: nothing below it is laid out
+        if (!rect) {
+            // A plain grouping object: its children are laid out in the same rect.
+            Element passThrough = parentElement;
+            passThrough.group = CanvasGroup::Apply(object, parentElement.group);
+            VisitChildren(*child, passThrough, parentSize, parentPivot, visit);
+            continue;
+        }
         const auto layout = rect->LayoutIn(parentSize, parentPivot, false);
         const auto drawLayout = rect->LayoutIn(parentSize, parentPivot, true);
         Element element;

@@ -82,6 +82,21 @@ TEST_F(LayoutTest, StretchedAnchorsPivotAndNesting) {
     ExpectNear(bar->AnchorMin(), {0, 1}, "SetSize keeps anchors");
 }
 
+TEST_F(LayoutTest, APlainGroupingObjectPassesItsParentsRectThrough) {
+    GameObject* group = GameObject::Create("Group", &canvas->GetTransform());
+    auto* rect = CreateUiElement("badge", &group->GetTransform());
+    rect->SetAnchors({1, 1}, {1, 1});
+    rect->SetPivot({1, 1});
+    rect->SetSizeDelta({100, 50});
+    rect->GetGameObject()->AddComponent<Image>();
+    const auto bounds = rect->ScreenRect();
+    ExpectNear(bounds.min, {980, 0}, "badge under the top-right corner");
+    const auto triangles = Draw();
+    ASSERT_EQ(triangles.size(), 2u);
+    EXPECT_NEAR(TotalArea(triangles), 100 * 50, 0.01f);
+    EXPECT_NEAR(UiBatch::Current().Vertices()[0].position.x, 980, 0.01f);
+}
+
 TEST_F(LayoutTest, RotationAndScaleComeFromTheTransformAboutThePivot) {
     auto* rect = Element("arrow", nullptr, {0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 100});
     rect->SetRotationDegrees(90.0f);
