@@ -13,7 +13,7 @@
 #include "engine/settings/SettingsService.h"
 #include "engine/store/PrefsStore.h"
 #include "game/GameComponents.h"
-#include "app/EngineComponents.h"
+#include "game/EngineComponents.h"
 
 namespace tavrill {
 

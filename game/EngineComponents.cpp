@@ -1,4 +1,4 @@
-#include "app/EngineComponents.h"
+#include "game/EngineComponents.h"
 
 #include "engine/audio/AudioComponents.h"
 #include "engine/physics/PhysicsComponents.h"
