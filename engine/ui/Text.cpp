@@ -100,6 +100,7 @@ void Text::PopulateMesh(UiMesh& mesh, const UiRect& rect, float pixelsPerUnit) {
                          color);
         }
     };
+    mesh.pixelQuads = true;
     glm::vec4 outline = _outlineColor;
     outline.a *= Color().a;
     for (std::size_t begin = 0; begin < glyphs.size();) {

@@ -21,11 +21,16 @@ struct UiMesh {
     std::vector<UiVertex> vertices;
     std::vector<std::uint32_t> indices;  // into vertices
     std::vector<Section> sections;       // empty: everything uses texture 0
+    // Every four vertices are a quad rasterised pixel for pixel (a glyph):
+    // on an unrotated, unscaled screen-space element each is moved onto
+    // whole pixels so it stays sharp.
+    bool pixelQuads = false;
 
     void Clear() {
         vertices.clear();
         indices.clear();
         sections.clear();
+        pixelQuads = false;
     }
     // What the vertices and triangles added from now on are textured with.
     void SetTexture(TextureHandle texture) {

@@ -1,6 +1,9 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/common.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -119,6 +122,23 @@ void UiSystem::VisitGraphics(const GameObject& object, const Element& element,
     }
 }
 
+// A screen-space element with no rotation or scale of its own: each glyph
+// then covers exactly the pixels it was rasterised at.
+bool UiSystem::IsAxisAlignedAtScale(const Element& element) const {
+    if (element.canvas->RenderMode() != CanvasRenderMode::ScreenSpace) return false;
+    const glm::mat4& m = element.drawToCanvas;
+    constexpr float kTolerance = 1e-4f;
+    return std::abs(m[0][0] - 1.0f) < kTolerance && std::abs(m[1][1] - 1.0f) < kTolerance &&
+           std::abs(m[0][1]) < kTolerance && std::abs(m[1][0]) < kTolerance;
+}
+
+void UiSystem::SnapQuadsToPixels() {
+    for (std::size_t i = 0; i + 3 < _screenVertices.size(); i += 4) {
+        const glm::vec2 shift = glm::round(_screenVertices[i].position) - _screenVertices[i].position;
+        for (std::size_t k = 0; k < 4; ++k) _screenVertices[i + k].position += shift;
+    }
+}
+
 // With no renderer (a headless game test) nobody clears the batch; the
 // previous frame's triangles still being there means they were never drawn,
 // so they go rather than piling up frame after frame.
@@ -154,6 +174,7 @@ void UiSystem::Submit(UiBatch& batch, const Element& element) {
         if (screen.z <= 0.0f) return;  // behind the camera: the whole graphic is skipped
         _screenVertices.push_back({glm::vec2(screen), v.uv, v.color * tint});
     }
+    if (_mesh.pixelQuads && IsAxisAlignedAtScale(element)) SnapQuadsToPixels();
     if (_mesh.sections.empty()) _mesh.sections.push_back({});
     const std::span<const UiVertex> screen(_screenVertices);
     for (std::size_t s = 0; s < _mesh.sections.size(); ++s) {

@@ -71,6 +71,8 @@ private:
                        const std::function<void(const Element&)>& visit) const;
     void Submit(UiBatch& batch, const Element& element);
     void DropUndrawnSubmission(UiBatch& batch);
+    bool IsAxisAlignedAtScale(const Element& element) const;
+    void SnapQuadsToPixels();
 
     Engine& _engine;
     Engine::SystemId _renderSystem = 0;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "UiFixture.h"
 #include "engine/core/Log.h"
@@ -100,6 +101,23 @@ TEST_F(TextTest, TheGlyphAtlasIsUploadedOnlyWhenGlyphsAreAdded) {
     text->SetFontSize(64);  // a new size: its set goes in once
     Draw();
     EXPECT_EQ(page->version, version + 2);
+}
+
+TEST_F(TextTest, UnrotatedScreenTextLandsOnWholePixels) {
+    Text* text = Label("+12 coins");
+    text->GetRectTransform()->SetAnchoredPosition({0.3f, 0.7f});
+    auto offGrid = [] {
+        int count = 0;
+        for (const UiVertex& v : UiBatch::Current().Vertices())
+            count += std::abs(v.position.x - std::round(v.position.x)) > 1e-3f ||
+                     std::abs(v.position.y - std::round(v.position.y)) > 1e-3f;
+        return count;
+    };
+    Draw();
+    EXPECT_EQ(offGrid(), 0);
+    text->GetRectTransform()->SetRotationDegrees(10.0f);  // a wobble tween: left smooth
+    Draw();
+    EXPECT_GT(offGrid(), 0);
 }
 
 TEST_F(TextTest, HugeTextSpreadOverAtlasPagesIsDrawnWhole) {
