@@ -9,6 +9,19 @@ namespace tavrill {
 
 using nlohmann::json;
 
+namespace {
+
+std::string TextOr(const json& object, const char* key, std::string fallback, const std::string& file,
+                   const std::string& pointer) {
+    auto it = object.find(key);
+    if (it == object.end()) return fallback;
+    if (it->is_string()) return it->get<std::string>();
+    ReportDataError(file, PointerTo(pointer, key), "expected text");
+    return fallback;
+}
+
+}  // namespace
+
 AnimLibrary& AnimLibrary::Get() { return Engine::Current().Service<AnimLibrary>(); }
 
 std::shared_ptr<const AnimClip> AnimLibrary::Clip(const std::string& path) {
@@ -58,7 +71,8 @@ void AnimLibrary::ReadLayer(AnimatorController& controller, const json& layer, c
         ReportDataError(file, pointer, "expected a layer object");
         return;
     }
-    const std::string name = layer.value("name", std::string("Layer") + std::to_string(controller.Layers().size()));
+    const std::string name =
+        TextOr(layer, "name", "Layer" + std::to_string(controller.Layers().size()), file, pointer);
     float weight = 1.0f;
     if (auto w = layer.find("weight"); w != layer.end()) {
         if (w->is_number())
@@ -66,7 +80,7 @@ void AnimLibrary::ReadLayer(AnimatorController& controller, const json& layer, c
         else
             ReportDataError(file, PointerTo(pointer, "weight"), "expected a number");
     }
-    const int index = controller.AddLayer(name, weight, layer.value("default", std::string()));
+    const int index = controller.AddLayer(name, weight, TextOr(layer, "default", {}, file, pointer));
     auto states = layer.find("states");
     if (states == layer.end() || !states->is_object()) {
         ReportDataError(file, PointerTo(pointer, "states"), "expected {\"StateName\": {\"clip\": ...}}");

@@ -49,6 +49,7 @@ const Resources::Template* Resources::LoadTemplate(const std::string& path, std:
     Template& built = _templates[path];  // the map may have grown while nested templates loaded
     if (!root) {
         built.failure = DataFileLabel(path) + ": the root object is broken";
+        built.failureLogged = true;
         failure = built.failure;
         return nullptr;
     }
@@ -61,7 +62,7 @@ GameObject* Resources::Load(const std::string& path) {
     const bool firstTry = !_templates.contains(path);
     std::string failure;
     const Template* t = LoadTemplate(path, failure);
-    if (!t && firstTry) Log::Warning(failure);
+    if (!t && firstTry && !_templates[path].failureLogged) Log::Warning(failure);
     return t ? t->root.Get() : nullptr;
 }
 

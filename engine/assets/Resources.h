@@ -66,6 +66,7 @@ private:
         ObjectRef<GameObject> root;
         std::unordered_map<std::string, Object*> ids;  // the template's own ids
         std::string failure;                           // why it did not load
+        bool failureLogged = false;                    // the builder already reported it
     };
     // Null with `failure` set when the template cannot load; nothing is logged.
     const Template* LoadTemplate(const std::string& path, std::string& failure);

@@ -150,9 +150,12 @@ TEST_F(TemplateTest, MissingOrMalformedFilesGiveNoTemplateAndOneLine) {
     EXPECT_EQ(resources.Load("broken"), nullptr);
     EXPECT_EQ(resources.Load("absent"), nullptr);
     EXPECT_EQ(resources.Instantiate("absent"), nullptr);
-    ASSERT_EQ(logged.size(), 2u);
+    Write("list", R"([{"name": "x"}])");
+    EXPECT_EQ(resources.Load("list"), nullptr);
+    ASSERT_EQ(logged.size(), 3u);
     EXPECT_THAT(logged[0], HasSubstr("broken.json: malformed JSON at byte"));
     EXPECT_THAT(logged[1], HasSubstr("absent.json: file not found"));
+    EXPECT_THAT(logged[2], HasSubstr("list.json: /: expected an object entry"));
 
     Write("loop", R"({"children": [{"prefab": "loop"}]})");
     EXPECT_NE(resources.Load("loop"), nullptr);
