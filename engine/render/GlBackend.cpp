@@ -26,7 +26,11 @@ out vec4 vColor;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(iModel))) * aNormal;
+    // The inverse transpose of a rotation-and-scale matrix, without inverting:
+    // divide by the squared scale of each axis, then rotate and scale.
+    vec3 squaredScale = vec3(dot(iModel[0].xyz, iModel[0].xyz), dot(iModel[1].xyz, iModel[1].xyz),
+                             dot(iModel[2].xyz, iModel[2].xyz));
+    vNormal = mat3(iModel) * (aNormal / squaredScale);
     vColor = aColor * iColor;
     gl_Position = uViewProjection * world;
 }

@@ -49,8 +49,8 @@ float Noise(const vec3& p, std::uint32_t seed) {
 }
 
 // A lumpy flat-shaded boulder: an icosphere with every corner pushed in or out.
-Mesh Boulder(std::uint32_t seed, const vec4& color, float lumpiness) {
-    Mesh mesh = MeshGenerator::Icosphere(0.5f, 1, color);
+Mesh Boulder(std::uint32_t seed, const vec4& color, float lumpiness, int subdivisions) {
+    Mesh mesh = MeshGenerator::Icosphere(0.5f, subdivisions, color);
     for (auto& v : mesh.vertices) v.position *= 1.0f + lumpiness * (Noise(v.position, seed) - 0.5f);
     mesh.Flatten();
     return mesh;
@@ -83,8 +83,8 @@ Mesh Tree(int stage, std::uint32_t seed) {
 
 Mesh Rock(std::uint32_t seed) {
     Mesh rock;
-    rock.Append(Boulder(seed, kStone, 0.45f), Place({0, 0.26f, 0}, {0, 0, 0}, {0.9f, 0.6f, 0.75f}));
-    rock.Append(Boulder(seed + 1, kDarkStone, 0.5f), Place({0.3f, 0.13f, 0.12f}, {0, 40, 0}, {0.42f, 0.3f, 0.38f}));
+    rock.Append(Boulder(seed, kStone, 0.45f, 1), Place({0, 0.26f, 0}, {0, 0, 0}, {0.9f, 0.6f, 0.75f}));
+    rock.Append(Boulder(seed + 1, kDarkStone, 0.5f, 0), Place({0.3f, 0.13f, 0.12f}, {0, 40, 0}, {0.42f, 0.3f, 0.38f}));
     rock.JitterFaceColors(0.08f, seed);
     return rock;
 }
@@ -94,7 +94,7 @@ Mesh GoldRock(std::uint32_t seed) {
     const vec3 nuggets[] = {{0.18f, 0.44f, -0.10f}, {-0.22f, 0.38f, -0.12f}, {0.05f, 0.30f, -0.32f},
                             {-0.05f, 0.50f, 0.12f}};
     for (int i = 0; i < 4; ++i)
-        rock.Append(Boulder(seed * 13 + i, i % 2 ? kPaleGold : kGold, 0.3f),
+        rock.Append(Boulder(seed * 13 + i, i % 2 ? kPaleGold : kGold, 0.3f, 0),
                     Place(nuggets[i], {0, 30.0f * i, 20}, vec3(0.17f + 0.03f * (i % 3))));
     return rock;
 }
@@ -136,7 +136,7 @@ Mesh Chest() {
     c.Append(MeshGenerator::Cylinder(0.225f, 0.7f, 10, kWood), Place({0, 0.34f, 0}, {0, 0, 90}, {0.6f, 1.0f, 1.0f}));
     for (float x : {-0.25f, 0.25f}) {
         c.Append(MeshGenerator::Box({0.06f, 0.36f, 0.47f}, kGold), Place({x, 0.18f, 0}));
-        c.Append(MeshGenerator::Cylinder(0.235f, 0.06f, 10, kGold), Place({x, 0.34f, 0}, {0, 0, 90}, {0.62f, 1.0f, 1.0f}));
+        c.Append(MeshGenerator::Cylinder(0.235f, 0.06f, 8, kGold), Place({x, 0.34f, 0}, {0, 0, 90}, {0.62f, 1.0f, 1.0f}));
     }
     c.Append(MeshGenerator::Box({0.12f, 0.14f, 0.05f}, kPaleGold), Place({0, 0.32f, -0.235f}));
     c.JitterFaceColors(0.05f, 7);
@@ -145,8 +145,8 @@ Mesh Chest() {
 
 Mesh Coin() {
     Mesh c;
-    c.Append(MeshGenerator::Cylinder(0.3f, 0.07f, 14, kGold), Place({0, 0.3f, 0}, {90, 0, 0}));
-    c.Append(MeshGenerator::Cylinder(0.2f, 0.09f, 14, kPaleGold), Place({0, 0.3f, 0}, {90, 0, 0}));
+    c.Append(MeshGenerator::Cylinder(0.3f, 0.07f, 12, kGold), Place({0, 0.3f, 0}, {90, 0, 0}));
+    c.Append(MeshGenerator::Cylinder(0.2f, 0.09f, 8, kPaleGold), Place({0, 0.3f, 0}, {90, 0, 0}));
     c.Append(MeshGenerator::Box({0.06f, 0.2f, 0.1f}, kGold), Place({0, 0.3f, 0}));
     return c;
 }

@@ -95,8 +95,10 @@ TEST_F(RendererTest, OnlyEnabledActiveRenderersInViewAreDrawn) {
     EXPECT_EQ(renderer().MeshRendererCount(), 2u);
 
     disabled->SetEnabled(true);
+    Instantiate(*disabled->GetGameObject());  // a clone registers on its own
     engine.StepFrames(1);
-    EXPECT_EQ(renderer().LastFrameStats().instances, 2);
+    EXPECT_EQ(renderer().LastFrameStats().instances, 3);
+    EXPECT_EQ(renderer().MeshRendererCount(), 4u);
 }
 
 TEST_F(RendererTest, InstanceColourIsRendererTimesSharedMaterial) {
