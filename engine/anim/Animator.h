@@ -26,6 +26,9 @@ struct AnimStateInfo {
 //   _animationEnd = animator->On("AnimationEnd", [this](const AnimEvent&) { ... });
 // An event fires once each time playback crosses its time, in time order,
 // even when a frame jumps over several; looping clips fire it on every pass.
+// It fires in the frame whose playback reaches its time; events at time 0 fire
+// in the first frame after Play. A clip that does not loop holds its last
+// frame, or goes on to its state's next state with the time left over.
 // A handler that plays another state on the layer stops the rest of the old
 // state's events of that frame. Layers advance in index order.
 class Animator : public Component {
