@@ -4,6 +4,9 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Image.h"
 #include "game/characters/CameraController.h"
+#include "game/characters/CharacterComponents.h"
+#include "game/ui/InterfaceComponents.h"
+#include "game/world/WorldComponents.h"
 #include "game/ads/AdvertisementController.h"
 #include "game/audio/AudioController.h"
 #include "game/audio/VibrationController.h"
@@ -262,6 +265,9 @@ void RegisterGameComponents() {
     RegisterPlayScene();
     RegisterEpisode<Episode>("Episode");
     RegisterEpisode<DungeonEpisode>("DungeonEpisode");
+    RegisterCharacterComponents();
+    RegisterWorldComponents();
+    RegisterInterfaceComponents();
 }
 
 }  // namespace tavrill

@@ -1,0 +1,9 @@
+#include "game/ui/InterfaceComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+namespace tavrill {
+
+void RegisterInterfaceComponents() {}
+
+}  // namespace tavrill

@@ -1,0 +1,9 @@
+#include "game/world/WorldComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+namespace tavrill {
+
+void RegisterWorldComponents() {}
+
+}  // namespace tavrill
