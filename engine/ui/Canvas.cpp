@@ -48,11 +48,19 @@ glm::vec3 Canvas::CanvasToWorld(const glm::vec2& p) const {
     return {p.x * ScaleFactor(), UiSystem::Current().ScreenSize().y - p.y * ScaleFactor(), 0.0f};
 }
 
-glm::vec3 Canvas::CanvasToScreen(const glm::vec2& p) const {
-    if (_renderMode == CanvasRenderMode::WorldSpace)
-        return UiSystem::Current().Camera().WorldToScreen(CanvasToWorld(p));
-    const glm::vec3 screen = CanvasToWorld(p);
-    return {screen.x, screen.y, 1.0f};
+glm::vec3 Canvas::CanvasToScreen(const glm::vec2& p) const { return Projection().ToScreen(p); }
+
+CanvasProjection Canvas::Projection() const {
+    CanvasProjection projection;
+    projection.world = _renderMode == CanvasRenderMode::WorldSpace;
+    if (projection.world) {
+        projection.toWorld = GetTransform().LocalToWorldMatrix();
+        projection.camera = UiSystem::Current().Camera();
+    } else {
+        projection.scale = ScaleFactor();
+        projection.screenHeight = UiSystem::Current().ScreenSize().y;
+    }
+    return projection;
 }
 
 glm::vec2 Canvas::ScreenToCanvas(const glm::vec2& screen) const {

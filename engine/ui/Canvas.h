@@ -1,12 +1,30 @@
 #pragma once
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/ui/UiCamera.h"
 
 namespace tavrill {
 
 class RectTransform;
+
+// How a canvas maps its space onto the screen, taken once a frame so that
+// projecting every vertex costs a multiply, not a lookup.
+struct CanvasProjection {
+    bool world = false;
+    float scale = 1.0f;         // screen-space: pixels per canvas unit
+    float screenHeight = 0.0f;  // screen-space: canvas y runs up from the bottom edge
+    glm::mat4 toWorld{1.0f};    // world-space: the canvas object's matrix
+    UiCamera camera;            // world-space
+
+    // x, y in screen pixels (top-left origin, y down); z <= 0 behind the camera.
+    glm::vec3 ToScreen(const glm::vec2& p) const {
+        if (!world) return {p.x * scale, screenHeight - p.y * scale, 1.0f};
+        return camera.WorldToScreen(glm::vec3(toWorld * glm::vec4(p, 0.0f, 1.0f)));
+    }
+};
 
 enum class CanvasRenderMode {
     ScreenSpace,  // drawn over the scene, sized to the screen
@@ -51,6 +69,7 @@ public:
     // In the world for world-space canvases; screen pixels with z = 0 otherwise.
     glm::vec3 CanvasToWorld(const glm::vec2& canvasPoint) const;
     glm::vec2 ScreenToCanvas(const glm::vec2& screenPixels) const;  // screen-space canvases
+    CanvasProjection Projection() const;
 
     RectTransform* Rect() const;  // added on Awake when missing
     std::uint64_t CreationIndex() const { return _creationIndex; }

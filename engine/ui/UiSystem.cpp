@@ -41,12 +41,12 @@ std::array<glm::vec2, 4> UiSystem::Element::ScreenCorners() const {
     const glm::vec2 local[4] = {rect.min, {rect.min.x, rect.Max().y}, rect.Max(), {rect.Max().x, rect.min.y}};
     std::array<glm::vec2, 4> corners;
     for (int i = 0; i < 4; ++i)
-        corners[i] = glm::vec2(canvas->CanvasToScreen(glm::vec2(toCanvas * glm::vec4(local[i], 0.0f, 1.0f))));
+        corners[i] = glm::vec2(projection->ToScreen(glm::vec2(toCanvas * glm::vec4(local[i], 0.0f, 1.0f))));
     return corners;
 }
 
 bool UiSystem::Element::Visible() const {
-    return canvas->CanvasToScreen(glm::vec2(toCanvas * glm::vec4(rect.Center(), 0.0f, 1.0f))).z > 0.0f;
+    return projection->ToScreen(glm::vec2(toCanvas * glm::vec4(rect.Center(), 0.0f, 1.0f))).z > 0.0f;
 }
 
 std::vector<Canvas*> UiSystem::CanvasesInDrawOrder() const {
@@ -76,8 +76,10 @@ std::vector<Canvas*> UiSystem::CanvasesInDrawOrder() const {
 void UiSystem::ForEachElement(const std::function<void(const Element&)>& visit) const {
     for (Canvas* canvas : CanvasesInDrawOrder()) {
         const GameObject& object = *canvas->GetGameObject();
+        const CanvasProjection projection = canvas->Projection();
         Element root;
         root.canvas = canvas;
+        root.projection = &projection;
         root.rect = {-canvas->RootPivot() * canvas->Size(), canvas->Size()};
         root.group = CanvasGroup::EffectiveState(object);
         VisitGraphics(object, root, visit);
@@ -102,6 +104,7 @@ void UiSystem::VisitChildren(const Transform& parent, const Element& parentEleme
         const auto drawLayout = rect->LayoutIn(parentSize, parentPivot, true);
         Element element;
         element.canvas = parentElement.canvas;
+        element.projection = parentElement.projection;
         element.rect = {-rect->Pivot() * layout.size, layout.size};
         element.toCanvas = parentElement.toCanvas * layout.toParent;
         element.drawToCanvas = parentElement.drawToCanvas * drawLayout.toParent;
@@ -170,7 +173,7 @@ void UiSystem::Submit(UiBatch& batch, const Element& element) {
     _screenVertices.clear();
     for (const UiVertex& v : _mesh.vertices) {
         const glm::vec2 canvasPoint = glm::vec2(element.drawToCanvas * glm::vec4(v.position, 0.0f, 1.0f));
-        const glm::vec3 screen = element.canvas->CanvasToScreen(canvasPoint);
+        const glm::vec3 screen = element.projection->ToScreen(canvasPoint);
         if (screen.z <= 0.0f) return;  // behind the camera: the whole graphic is skipped
         _screenVertices.push_back({glm::vec2(screen), v.uv, v.color * tint});
     }

@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/UiBatch.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiCamera.h"
@@ -16,7 +17,6 @@
 
 namespace tavrill {
 
-class Canvas;
 class Graphic;
 
 // Lays out every canvas and submits its graphics into the UiBatch once a
@@ -40,9 +40,10 @@ public:
     struct Element {
         Graphic* graphic = nullptr;
         const Canvas* canvas = nullptr;
-        UiRect rect;                   // in the element's space
-        glm::mat4 toCanvas{1.0f};      // layout, for hit testing
-        glm::mat4 drawToCanvas{1.0f};  // with visual scales, for drawing
+        const CanvasProjection* projection = nullptr;  // the canvas's, for this pass
+        UiRect rect;                                   // in the element's space
+        glm::mat4 toCanvas{1.0f};                      // layout, for hit testing
+        glm::mat4 drawToCanvas{1.0f};                  // with visual scales, for drawing
         UiGroupState group;
         std::array<glm::vec2, 4> ScreenCorners() const;  // of the layout rect
         bool Visible() const;                            // false behind a world-space canvas's camera
