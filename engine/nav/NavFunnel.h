@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -9,19 +8,19 @@
 namespace tavrill {
 
 class NavGraph;
+struct NavCorridor;
 
-// Straightens a corridor of nodes into the shortest path through it. The
-// corridor is unfolded into one plane, triangle by triangle about each
-// shared edge, so the funnel works on curved ground as on flat: distances
-// within every triangle are kept, and each corner of the result is a real
-// mesh vertex.
+// Straightens a corridor of region portals into the shortest path through
+// it. The corridor is unfolded into one plane, region by region about each
+// portal, so the funnel works on curved ground as on flat: distances within
+// every region are kept, and each corner of the result is a real mesh vertex.
+// Then it walks the path through the triangles to list the nodes it crosses.
 class NavFunnel {
 public:
-    // start lies on corridor.front(), goal on corridor.back(). With
-    // splitAtPortals a point is added on every crossed portal, so consecutive
-    // points share a triangle and the path never leaves a curved surface.
-    void Run(const NavGraph& graph, std::span<const std::int32_t> corridor, const glm::vec3& start,
-             const glm::vec3& goal, bool splitAtPortals, std::vector<glm::vec3>& points);
+    // With splitAtPortals a point is added on every crossed triangle edge, so
+    // consecutive points share a triangle and the path never leaves a curved surface.
+    void Run(const NavGraph& graph, const NavCorridor& corridor, bool splitAtPortals, std::vector<glm::vec3>& points,
+             std::vector<std::int32_t>& nodes);
 
 private:
     struct Portal {
@@ -29,20 +28,26 @@ private:
         glm::vec3 left3, right3;
     };
     struct Apex {
+        int firstPortal;  // a bend found again on a later portal spans every portal between
         int portal;
         glm::vec2 at;
         glm::vec3 at3;
     };
 
-    void Unfold(const NavGraph& graph, std::span<const std::int32_t> corridor, const glm::vec3& start,
-                const glm::vec3& goal);
+    void Unfold(const NavGraph& graph, const NavCorridor& corridor);
     void PullString();
     void AddApex(const Apex& apex);
-    void Emit(std::vector<glm::vec3>& points, const glm::vec3& p) const;
-    void EmitSplit(std::vector<glm::vec3>& points) const;
+    void FindCrossings();
+    void WalkTriangles(const NavGraph& graph, const NavCorridor& corridor, std::vector<glm::vec3>* split,
+                       std::vector<std::int32_t>& nodes);
+    void Walk(const NavGraph& graph, int region, int from, const glm::vec3& fromPoint, int to,
+              const glm::vec3& toPoint, std::vector<glm::vec3>* split, std::vector<std::int32_t>& nodes);
+    void ConnectWithin(const NavGraph& graph, int region, int from, int to, std::vector<std::int32_t>& nodes);
 
-    std::vector<Portal> _portals;  // [0] the start, then the shared edges, last the goal
+    std::vector<Portal> _portals;  // [0] the start, then the corridor's portals, last the end
     std::vector<Apex> _apexes;
+    std::vector<float> _crossings;  // per portal: where the path crosses it, 0 at its right end, 1 at its left
+    std::vector<std::int32_t> _reached;  // scratch for ConnectWithin: node, then the index it came from
 };
 
 }  // namespace tavrill

@@ -30,8 +30,8 @@ std::uint64_t EdgeKey(std::uint32_t a, std::uint32_t b) {
 void NavGraph::Clear() {
     _vertices.clear();
     _nodes.clear();
-    _links.clear();
     _grid.Build({});
+    _regions.Build(*this);
 }
 
 NavBuildReport NavGraph::Build(const NavMeshSource& source) {
@@ -42,7 +42,8 @@ NavBuildReport NavGraph::Build(const NavMeshSource& source) {
     WeldVertices(source, remap);
     AddTriangles(source, remap, report);
     ConnectEdges(report);
-    BuildLinksAndGrid();
+    BuildGrid();
+    _regions.Build(*this);
     report.Nodes = NodeCount();
     if (report.SkippedTriangles > 0) Log::Warning("NavGraph: skipped ", report.SkippedTriangles, " bad triangles");
     if (report.NonManifoldEdges > 0)
@@ -145,19 +146,11 @@ void NavGraph::ConnectEdges(NavBuildReport& report) {
         }
 }
 
-void NavGraph::BuildLinksAndGrid() {
-    _links.resize(_nodes.size());
+void NavGraph::BuildGrid() {
     std::vector<glm::vec3> corners;
     corners.reserve(_nodes.size() * 3);
-    for (std::size_t n = 0; n < _nodes.size(); ++n) {
-        const NavNode& node = _nodes[n];
-        Link& link = _links[n];
-        link.Neighbours = node.Neighbours;
-        for (int k = 0; k < 3; ++k) {
-            link.Corners[k] = _vertices[node.Vertices[k]];
-            corners.push_back(link.Corners[k]);
-        }
-    }
+    for (int n = 0; n < NodeCount(); ++n)
+        for (int k = 0; k < 3; ++k) corners.push_back(Corner(n, k));
     _grid.Build(corners);
 }
 

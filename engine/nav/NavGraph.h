@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/nav/NavNodeGrid.h"
+#include "engine/nav/NavRegions.h"
 
 namespace tavrill {
 
@@ -64,25 +65,20 @@ public:
     // Edge slot of `node` that leads to `neighbour`, or -1.
     int LinkSlot(int node, int neighbour) const;
 
-    // Hot data for the search, laid out together so an expansion touches one
-    // node's line: its corners (portal k runs from corner k to k + 1) and neighbours.
-    struct Link {
-        std::array<glm::vec3, 3> Corners;
-        std::array<std::int32_t, 3> Neighbours;
-    };
-    const Link* Links() const { return _links.data(); }
+    // Flat convex groups of the nodes, which the search walks.
+    const NavRegions& Regions() const { return _regions; }
 
 private:
     void Clear();
     void WeldVertices(const NavMeshSource& source, std::vector<std::uint32_t>& remap);
     void AddTriangles(const NavMeshSource& source, const std::vector<std::uint32_t>& remap, NavBuildReport& report);
     void ConnectEdges(NavBuildReport& report);
-    void BuildLinksAndGrid();
+    void BuildGrid();
 
     std::vector<glm::vec3> _vertices;
     std::vector<NavNode> _nodes;
-    std::vector<Link> _links;
     NavNodeGrid _grid;
+    NavRegions _regions;
 };
 
 }  // namespace tavrill

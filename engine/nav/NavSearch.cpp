@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 #include <glm/geometric.hpp>
 
@@ -22,94 +23,161 @@ glm::vec3 PortalCrossing(const glm::vec3& a, const glm::vec3& b, const glm::vec3
     return a + std::clamp(s, 0.0f, 1.0f) * d1;
 }
 
+// Landmark distances run centre to centre, a little longer than the ground's
+// own; scaled down, the bound stays below the true distance.
+constexpr float kLandmarkTrust = 0.9f;
+
+// Landmark bound towards one goal region, with the landmarks that cannot
+// reach the goal switched off.
+class LandmarkBound {
+public:
+    LandmarkBound(const NavRegions& regions, int goalRegion) : _regions(regions) {
+        const float* row = regions.LandmarkRow(goalRegion);
+        for (int l = 0; l < NavRegions::kLandmarks; ++l) {
+            _goal[l] = row[l];
+            _use[l] = row[l] >= 0.0f ? 1.0f : 0.0f;
+        }
+        _goalRadius = regions.At(goalRegion).Radius;
+    }
+    float operator()(int region) const {
+        const float* row = _regions.LandmarkRow(region);
+        float best = 0.0f;
+        for (int l = 0; l < NavRegions::kLandmarks; ++l) best = std::max(best, _use[l] * std::abs(row[l] - _goal[l]));
+        return kLandmarkTrust * (best - _regions.At(region).Radius - _goalRadius);
+    }
+
+private:
+    const NavRegions& _regions;
+    float _goal[NavRegions::kLandmarks];
+    float _use[NavRegions::kLandmarks];
+    float _goalRadius;
+};
+
 }  // namespace
 
-void NavSearch::Prepare(int nodeCount) {
-    if (static_cast<int>(_state.size()) < nodeCount) {
-        _state.resize(nodeCount, NodeState{glm::vec3(0.0f), 0.0f, -1, 0, -1, 0});
-        _heap.resize(nodeCount);
+void NavSearch::Prepare(int regionCount) {
+    if (static_cast<int>(_state.size()) < regionCount) {
+        _state.resize(regionCount, RegionState{glm::vec3(0.0f), 0.0f, -1, -1, 0, -1});
+        _heap.resize(regionCount);
     }
     if (++_stamp == 0) {  // wrapped: old stamps could read as fresh
-        for (NodeState& s : _state) s.stamp = 0;
+        for (RegionState& s : _state) s.stamp = 0;
         _stamp = 1;
     }
     _heapSize = 0;
     _expanded = 0;
+    _closed.clear();
 }
 
 NavSearchOutcome NavSearch::Run(const NavGraph& graph, int start, const glm::vec3& startPoint, int goal,
                                 const glm::vec3& goalPoint, const NavSearchOptions& options,
-                                std::vector<std::int32_t>& corridor) {
+                                NavCorridor& corridor) {
     assert(start >= 0 && start < graph.NodeCount() && goal >= 0 && goal < graph.NodeCount() &&
            "NavSearch::Run: start and goal must be nodes of the graph (look them up with ClosestNode)");
-    corridor.clear();
-    Prepare(graph.NodeCount());
-    const NavGraph::Link* links = graph.Links();
+    const NavRegions& regions = graph.Regions();
+    Prepare(regions.Count());
+    corridor.StartNode = start;
+    corridor.StartPoint = startPoint;
+    corridor.EndNode = goal;
+    corridor.EndPoint = goalPoint;
+    corridor.Portals.clear();
+    const int startRegion = regions.RegionOf(start), goalRegion = regions.RegionOf(goal);
+    const NavRegions::Portal* portals = regions.Portals();
+    const LandmarkBound landmarks(regions, goalRegion);
     const float weight = options.HeuristicWeight;
+    const float coreRadius = regions.CoreRadius();
+    const glm::vec3 coreCentre = regions.CoreCentre();
+    const glm::vec3 goalDirection = coreRadius > 0.0f ? glm::normalize(goalPoint - coreCentre) : glm::vec3(0.0f);
+    auto estimate = [&](int region, const glm::vec3& p) {
+        float h = std::max(weight * glm::distance(p, goalPoint), landmarks(region));
+        if (coreRadius > 0.0f) {
+            // The arc between two unit directions u and v is 2 asin(|u - v| / 2).
+            float chord = glm::distance(glm::normalize(p - coreCentre), goalDirection);
+            h = std::max(h, weight * coreRadius * 2.0f * std::asin(std::min(1.0f, 0.5f * chord)));
+        }
+        return h;
+    };
 
-    _state[start] = NodeState{startPoint, 0.0f, -1, _stamp, -1, 0};
-    Push(start, weight * glm::distance(startPoint, goalPoint));
-    std::int32_t nearest = start;
-    float nearestDistance = glm::distance(startPoint, goalPoint);
-
+    _state[startRegion] = RegionState{startPoint, 0.0f, -1, -1, _stamp, -1};
+    Push(startRegion, estimate(startRegion, startPoint));
     while (_heapSize > 0) {
-        std::int32_t node = Pop();
-        if (node == goal) {
-            TraceBack(goal, corridor);
+        std::int32_t region = Pop();
+        if (region == goalRegion) {
+            TraceBack(goalRegion, corridor);
             return NavSearchOutcome::Reached;
         }
-        const NodeState& here = _state[node];
-        const glm::vec3 entry = here.entry;
-        const float g = here.g;
-        float d = glm::distance(entry, goalPoint);
-        if (d < nearestDistance) {
-            nearestDistance = d;
-            nearest = node;
-        }
-        if (++_expanded >= options.MaxExpandedNodes) break;
-        const NavGraph::Link& link = links[node];
-        for (int k = 0; k < 3; ++k) {
-            std::int32_t next = link.Neighbours[k];
-            if (next < 0) continue;
-            NodeState& s = _state[next];
+        const NavRegions::Region& here = regions.At(region);
+        if (_expanded + static_cast<int>(here.TriangleCount) > options.MaxExpandedNodes) break;
+        _expanded += static_cast<int>(here.TriangleCount);
+        _closed.push_back(region);
+        const glm::vec3 entry = _state[region].entry;
+        const float g = _state[region].g;
+        for (std::uint32_t p = here.FirstPortal; p < here.FirstPortal + here.PortalCount; ++p) {
+            const NavRegions::Portal& portal = portals[p];
+            const std::int32_t next = portal.Neighbour;
+            RegionState& s = _state[next];
             bool fresh = s.stamp != _stamp;
             if (!fresh && s.heapIndex < 0) continue;  // closed
-            glm::vec3 cross = PortalCrossing(link.Corners[k], link.Corners[k == 2 ? 0 : k + 1], entry, goalPoint);
+            glm::vec3 cross = PortalCrossing(portal.A, portal.B, entry, goalPoint);
             float ng = g + glm::distance(entry, cross);
             if (fresh) {
-                s = NodeState{cross, ng, node, _stamp, -1, 0};
-                Push(next, ng + weight * glm::distance(cross, goalPoint));
+                s = RegionState{cross, ng, static_cast<std::int32_t>(p), region, _stamp, -1};
+                Push(next, ng + estimate(next, cross));
             } else if (ng < s.g) {
                 s.entry = cross;
                 s.g = ng;
-                s.parent = node;
-                Decrease(next, ng + weight * glm::distance(cross, goalPoint));
+                s.parentPortal = static_cast<std::int32_t>(p);
+                s.parent = region;
+                Decrease(next, ng + estimate(next, cross));
             }
         }
     }
-    TraceBack(nearest, corridor);
+    EndNearestGoal(graph, startRegion, goalPoint, corridor);
     return NavSearchOutcome::Partial;
 }
 
-void NavSearch::TraceBack(std::int32_t end, std::vector<std::int32_t>& corridor) const {
-    for (std::int32_t n = end; n >= 0; n = _state[n].parent) corridor.push_back(n);
-    std::reverse(corridor.begin(), corridor.end());
+// The end of a partial corridor: the point nearest the goal on any region
+// the search got through (the start's when it got through none).
+void NavSearch::EndNearestGoal(const NavGraph& graph, int startRegion, const glm::vec3& goalPoint,
+                               NavCorridor& corridor) {
+    if (_closed.empty()) _closed.push_back(startRegion);
+    float best = std::numeric_limits<float>::max();
+    std::int32_t bestRegion = startRegion;
+    for (std::int32_t region : _closed)
+        for (std::int32_t node : graph.Regions().Triangles(region)) {
+            glm::vec3 point = graph.ClosestPointOnNode(node, goalPoint);
+            float d = glm::distance(point, goalPoint);
+            if (d < best) {
+                best = d;
+                bestRegion = region;
+                corridor.EndNode = node;
+                corridor.EndPoint = point;
+            }
+        }
+    TraceBack(bestRegion, corridor);
 }
 
-void NavSearch::Push(std::int32_t node, float f) {
+void NavSearch::TraceBack(std::int32_t end, NavCorridor& corridor) const {
+    corridor.Portals.clear();
+    for (std::int32_t r = end; _state[r].parentPortal >= 0; r = _state[r].parent)
+        corridor.Portals.push_back(_state[r].parentPortal);
+    std::reverse(corridor.Portals.begin(), corridor.Portals.end());
+}
+
+void NavSearch::Push(std::int32_t region, float f) {
     std::int32_t index = _heapSize++;
-    Place(index, HeapEntry{f, node});
+    Place(index, HeapEntry{f, region});
     SiftUp(index);
 }
 
-void NavSearch::Decrease(std::int32_t node, float f) {
-    std::int32_t index = _state[node].heapIndex;
+void NavSearch::Decrease(std::int32_t region, float f) {
+    std::int32_t index = _state[region].heapIndex;
     _heap[index].f = f;
     SiftUp(index);
 }
 
 std::int32_t NavSearch::Pop() {
-    std::int32_t top = _heap[0].node;
+    std::int32_t top = _heap[0].region;
     _state[top].heapIndex = -1;
     if (--_heapSize > 0) {
         Place(0, _heap[_heapSize]);

@@ -4,6 +4,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/nav/NavRegions.h"
+
 namespace tavrill {
 
 class NavGraph;
@@ -14,55 +16,63 @@ enum class NavSearchOutcome {
 };
 
 struct NavSearchOptions {
-    int MaxExpandedNodes = 8192;  // caps the work one impossible request can cost a frame
-    // Above 1 the search trusts the straight-line estimate more: far fewer
-    // expansions, slightly longer corridors (the funnel takes most of it back).
-    // 1.2 expands a third fewer nodes than 1 on the flat benchmark arena and
-    // keeps its paths within about 2.5% of the reference's on average.
+    int MaxExpandedNodes = 8192;  // triangles; caps the work one impossible request can cost a frame
+    // Above 1 the search trusts its estimate more: fewer expansions, slightly
+    // longer corridors (the funnel takes most of it back).
     float HeuristicWeight = 1.2f;
 };
 
-// A* over a graph's nodes. A node is entered where its portal comes nearest
-// the straight line to the goal, and costs are distances between those entry
-// points, so open ground gives straight corridors (centre-to-centre costs
-// would zig-zag like a grid walk). Keeps its node state between searches and tells
-// fresh from stale entries by a generation stamp, so a query clears nothing.
+// What a search hands the funnel: the region portals crossed on the way
+// from the start node to the end node, in order.
+struct NavCorridor {
+    int StartNode = -1, EndNode = -1;
+    glm::vec3 StartPoint{0.0f}, EndPoint{0.0f};
+    std::vector<std::int32_t> Portals;  // into NavRegions::PortalAt
+};
+
+// A* over a graph's regions. A region is entered where its portal comes
+// nearest the straight line to the goal, and costs are distances between
+// those entry points, so open ground gives straight corridors. The estimate
+// is the larger of the straight line and the landmark bound, which sees round
+// walls and the planet's curve. Keeps its region state between searches and
+// tells fresh from stale entries by a generation stamp, so a query clears nothing.
 class NavSearch {
 public:
-    // Fills corridor with the nodes from start to the end node, in order.
     NavSearchOutcome Run(const NavGraph& graph, int start, const glm::vec3& startPoint, int goal,
-                         const glm::vec3& goalPoint, const NavSearchOptions& options,
-                         std::vector<std::int32_t>& corridor);
+                         const glm::vec3& goalPoint, const NavSearchOptions& options, NavCorridor& corridor);
+    // Triangles in the regions the last search expanded.
     int LastExpandedCount() const { return _expanded; }
 
 private:
-    struct NodeState {
-        glm::vec3 entry;  // where the best way so far crosses into the node
+    struct RegionState {
+        glm::vec3 entry;  // where the best way so far crosses into the region
         float g;
+        std::int32_t parentPortal;  // -1 at the start
         std::int32_t parent;
         std::uint32_t stamp;
         std::int32_t heapIndex;  // -1 once closed
-        std::int32_t unused;
     };
     struct HeapEntry {
         float f;
-        std::int32_t node;
+        std::int32_t region;
     };
 
-    void Prepare(int nodeCount);
-    void Push(std::int32_t node, float f);
-    void Decrease(std::int32_t node, float f);
+    void Prepare(int regionCount);
+    void Push(std::int32_t region, float f);
+    void Decrease(std::int32_t region, float f);
     std::int32_t Pop();
     void SiftUp(std::int32_t index);
     void SiftDown(std::int32_t index);
     void Place(std::int32_t index, const HeapEntry& entry) {
         _heap[index] = entry;
-        _state[entry.node].heapIndex = index;
+        _state[entry.region].heapIndex = index;
     }
-    void TraceBack(std::int32_t end, std::vector<std::int32_t>& corridor) const;
+    void TraceBack(std::int32_t end, NavCorridor& corridor) const;
+    void EndNearestGoal(const NavGraph& graph, int startRegion, const glm::vec3& goalPoint, NavCorridor& corridor);
 
-    std::vector<NodeState> _state;
+    std::vector<RegionState> _state;
     std::vector<HeapEntry> _heap;
+    std::vector<std::int32_t> _closed;
     std::int32_t _heapSize = 0;
     std::uint32_t _stamp = 0;
     int _expanded = 0;

@@ -59,14 +59,14 @@ NavPathStatus NavService::FindPath(const NavQuery& query, NavPath& path) {
 
     NavSearchOptions options = _options;
     if (query.MaxExpandedNodes > 0) options.MaxExpandedNodes = query.MaxExpandedNodes;
-    NavSearchOutcome outcome = _search.Run(graph, start.Node, start.Point, goal, goalPoint, options, path.Nodes);
+    NavSearchOutcome outcome = _search.Run(graph, start.Node, start.Point, goal, goalPoint, options, _corridor);
     path.ExpandedNodes = _search.LastExpandedCount();
     path.Status = NavPathStatus::Complete;
     if (outcome == NavSearchOutcome::Partial) {
         path.Status = NavPathStatus::Partial;
-        goalPoint = graph.ClosestPointOnNode(path.Nodes.back(), query.Goal);
+        _corridor.EndPoint = graph.ClosestPointOnNode(_corridor.EndNode, query.Goal);
     }
-    _funnel.Run(graph, path.Nodes, start.Point, goalPoint, query.SplitAtPortals, path.Points);
+    _funnel.Run(graph, _corridor, query.SplitAtPortals, path.Points, path.Nodes);
     return path.Status;
 }
 

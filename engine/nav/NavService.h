@@ -68,6 +68,7 @@ private:
     NavRequestId _nextId = 0;
     NavSearchOptions _options;
     NavSearch _search;
+    NavCorridor _corridor;
     NavFunnel _funnel;
     NavPath _queuedPath;
 };

@@ -1,0 +1,87 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+namespace tavrill {
+
+class NavGraph;
+
+// A graph's triangles grouped into flat convex regions, which the search
+// walks instead of single triangles: open ground becomes a few dozen regions,
+// while curved ground (where no two triangles share a plane) keeps one
+// triangle per region. Two neighbouring regions meet along straight portals.
+// Also holds landmark distances over the regions, for a search estimate that
+// knows about walls and the curve of a planet.
+class NavRegions {
+public:
+    static constexpr int kMaxTriangles = 32;  // bounds a region's share of the search's expansion cap
+    static constexpr int kLandmarks = 8;
+
+    // The way from one region into a neighbour. The owner lies to the left
+    // going from A to B, seen from the side its normal points to.
+    struct Portal {
+        glm::vec3 A;
+        std::int32_t Neighbour;
+        glm::vec3 B;
+        std::int32_t Owner;
+    };
+    // One triangle edge along a portal, which spans [previous To, To] of A to B.
+    struct PortalEdge {
+        float To;
+        std::int32_t Inside, Outside;  // the triangles on the owner's and the neighbour's side
+    };
+    struct Region {
+        std::uint32_t FirstTriangle = 0, TriangleCount = 0;
+        std::uint32_t FirstPortal = 0, PortalCount = 0;
+        glm::vec3 Centroid{0.0f};
+        float Radius = 0.0f;  // farthest corner from the centroid
+        glm::vec3 Normal{0.0f, 1.0f, 0.0f};
+    };
+
+    void Build(const NavGraph& graph);
+
+    int Count() const { return static_cast<int>(_regions.size()); }
+    const Region& At(int region) const { return _regions[region]; }
+    int RegionOf(int node) const { return _regionOf[node]; }
+    std::span<const std::int32_t> Triangles(int region) const {
+        const Region& r = _regions[region];
+        return {_triangles.data() + r.FirstTriangle, r.TriangleCount};
+    }
+    const Portal& PortalAt(int portal) const { return _portals[portal]; }
+    const Portal* Portals() const { return _portals.data(); }
+    // The triangle edge of the portal that holds the point at fraction s from A to B.
+    const PortalEdge& EdgeAt(int portal, float s) const;
+
+    // Every point of the ground lies at least CoreRadius from CoreCentre (0
+    // when the ground is not curved round a core), so no walk between two
+    // points is shorter than the arc of that ball between their directions.
+    const glm::vec3& CoreCentre() const { return _coreCentre; }
+    float CoreRadius() const { return _coreRadius; }
+
+    // Lower estimate of the walking distance between any points of two regions.
+    float LandmarkEstimate(int region, int goalRegion) const;
+    const float* LandmarkRow(int region) const { return &_landmarkDistance[static_cast<std::size_t>(region) * kLandmarks]; }
+
+private:
+    struct Outline;
+    void Grow(const NavGraph& graph, int seed, std::vector<Outline>& outlines);
+    void AddPortals(const NavGraph& graph, int region, const Outline& outline);
+    void BuildLandmarks();
+    void FindCore(const NavGraph& graph);
+    void Distances(int from, std::vector<float>& distance) const;
+
+    std::vector<Region> _regions;
+    std::vector<std::int32_t> _regionOf;
+    std::vector<std::int32_t> _triangles;
+    std::vector<Portal> _portals;
+    std::vector<std::uint32_t> _portalEdgeStart;  // portal p's edges: [start[p], start[p + 1])
+    std::vector<PortalEdge> _portalEdges;
+    glm::vec3 _coreCentre{0.0f};
+    float _coreRadius = 0.0f;
+    std::vector<float> _landmarkDistance;  // kLandmarks per region; negative: unreachable
+};
+
+}  // namespace tavrill
