@@ -27,28 +27,30 @@ const glm::vec4 kRed{0.92f, 0.18f, 0.2f, 1.0f};
 const glm::vec4 kWhite{0.98f, 0.98f, 0.98f, 1.0f};
 const glm::vec4 kShine{1.0f, 1.0f, 1.0f, 0.55f};
 
-struct Part {
+struct Layer {
     Shape shape;
     glm::vec4 color;
     bool shaded = true;
 };
 
-// The dark outline of the whole silhouette first, then the parts in order.
-void Paint(SdfCanvas& c, const std::vector<Part>& parts) {
+// The dark outline of the whole silhouette first, then the layers in order.
+void Paint(SdfCanvas& c, const std::vector<Layer>& layers) {
     std::vector<Shape> all;
-    for (const Part& p : parts)
+    for (const Layer& p : layers)
         if (p.color.a >= 0.99f) all.push_back(p.shape);
     c.Fill(Rounded(Union(all), kOutline), kInk, false);
-    for (const Part& p : parts) c.Fill(p.shape, p.color, p.shaded);
+    for (const Layer& p : layers) c.Fill(p.shape, p.color, p.shaded);
 }
 
-std::vector<Part> ArrowPartsOf(const ArrowParts& arrow) {
+std::vector<Layer> ArrowLayers(const ArrowPieces& arrow) {
     return {{arrow.shaft, kWood}, {arrow.fletching, kRed}, {arrow.head, kSteel}};
 }
 
-void Append(std::vector<Part>& to, const std::vector<Part>& parts) { to.insert(to.end(), parts.begin(), parts.end()); }
+void Append(std::vector<Layer>& to, const std::vector<Layer>& layers) {
+    to.insert(to.end(), layers.begin(), layers.end());
+}
 
-std::vector<Part> SwordParts(V pivot, float degrees, float scale) {
+std::vector<Layer> SwordLayers(V pivot, float degrees, float scale) {
     auto at = [&](V p) { return pivot + (p - V(50, 52)) * scale; };
     auto place = [&](Shape s) { return Rotated(std::move(s), pivot, degrees); };
     return {
@@ -120,7 +122,7 @@ void DrawHeart(SdfCanvas& c) {
              });
 }
 
-void DrawSword(SdfCanvas& c) { Paint(c, SwordParts({50, 52}, 45, 1.0f)); }
+void DrawSword(SdfCanvas& c) { Paint(c, SwordLayers({50, 52}, 45, 1.0f)); }
 
 void DrawShield(SdfCanvas& c) {
     std::vector<V> outline{{16, 14}, {84, 14}};
@@ -144,14 +146,14 @@ void DrawShield(SdfCanvas& c) {
 void DrawBow(SdfCanvas& c) {
     auto place = [](Shape s) { return Rotated(std::move(s), {50, 50}, -45); };
     const float reach = std::sqrt(40.0f * 40.0f - 12.0f * 12.0f);
-    std::vector<Part> parts{
+    std::vector<Layer> layers{
         {place(Capsule({50, 50 - reach}, {50, 50 + reach}, 1.2f)), {0.96f, 0.93f, 0.82f, 1.0f}, false},
         {place(Intersect(Ring({62, 50}, 40, 7), Box({31, 50}, {19, 46}))), kWood},
         {place(Box({22.5f, 50}, {4.5f, 8}, 1.5f)), kWoodDark},
     };
-    Append(parts, ArrowPartsOf(Arrow({40, 50}, {92, 50}, 2.2f, 13, 13)));
-    for (std::size_t i = 3; i < parts.size(); ++i) parts[i].shape = place(parts[i].shape);
-    Paint(c, parts);
+    Append(layers, ArrowLayers(Arrow({40, 50}, {92, 50}, 2.2f, 13, 13)));
+    for (std::size_t i = 3; i < layers.size(); ++i) layers[i].shape = place(layers[i].shape);
+    Paint(c, layers);
 }
 
 void DrawAxe(SdfCanvas& c) {
@@ -213,21 +215,21 @@ void DrawPause(SdfCanvas& c) {
 }
 
 void DrawMultishot(SdfCanvas& c) {
-    std::vector<Part> parts;
+    std::vector<Layer> layers;
     const V tail{50, 92};
     for (V tip : {V(17, 24), V(83, 24), V(50, 8)}) {
         const V dir = glm::normalize(tip - tail);
-        Append(parts, ArrowPartsOf(Arrow(tail + dir * 6.0f, tip, 2.3f, 15, 15)));
+        Append(layers, ArrowLayers(Arrow(tail + dir * 6.0f, tip, 2.3f, 15, 15)));
     }
-    Paint(c, parts);
+    Paint(c, layers);
 }
 
 // Dashes from a to b, `count` of them with gaps between.
-void AddDashes(std::vector<Part>& parts, V a, V b, int count, float radius, const glm::vec4& color) {
+void AddDashes(std::vector<Layer>& layers, V a, V b, int count, float radius, const glm::vec4& color) {
     const float step = 1.0f / (static_cast<float>(count) * 2.0f - 1.0f);
     for (int i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) * 2.0f * step;
-        parts.push_back({Capsule(Math::Lerp(a, b, t), Math::Lerp(a, b, t + step), radius), color});
+        layers.push_back({Capsule(Math::Lerp(a, b, t), Math::Lerp(a, b, t + step), radius), color});
     }
 }
 
@@ -235,44 +237,44 @@ const glm::vec4 kTrail{1.0f, 0.86f, 0.3f, 1.0f};
 
 // The arrow jumps from one enemy to the next.
 void DrawRicochet(SdfCanvas& c) {
-    std::vector<Part> parts;
+    std::vector<Layer> layers;
     const V targets[3] = {{18, 78}, {48, 24}, {82, 76}};
     for (const V& t : targets) {
-        parts.push_back({Circle(t, 11), kRed});
-        parts.push_back({Ring(t, 5.5f, 3.5f), kWhite, false});
+        layers.push_back({Circle(t, 11), kRed});
+        layers.push_back({Ring(t, 5.5f, 3.5f), kWhite, false});
     }
-    AddDashes(parts, targets[0] + V(5, -9), targets[1] + V(-5, 9), 3, 2.8f, kTrail);
+    AddDashes(layers, targets[0] + V(5, -9), targets[1] + V(-5, 9), 3, 2.8f, kTrail);
     const V dir = glm::normalize(targets[2] - targets[1]);
-    Append(parts, ArrowPartsOf(Arrow(targets[1] + dir * 13.0f, targets[2] - dir * 10.0f, 2.4f, 14, 14)));
-    Paint(c, parts);
+    Append(layers, ArrowLayers(Arrow(targets[1] + dir * 13.0f, targets[2] - dir * 10.0f, 2.4f, 14, 14)));
+    Paint(c, layers);
 }
 
 // The arrow comes back off a wall.
 void DrawBouncing(SdfCanvas& c) {
-    std::vector<Part> parts{{Box({88, 50}, {6, 40}, 2), {0.58f, 0.6f, 0.66f, 1.0f}}};
-    AddDashes(parts, {12, 14}, {78, 47}, 3, 3.0f, kTrail);
-    parts.push_back({Rounded(Star({80, 48}, 6, 13, 5), 1), {1.0f, 0.95f, 0.7f, 1.0f}});
-    Append(parts, ArrowPartsOf(Arrow({74, 54}, {14, 88}, 2.4f, 15, 15)));
-    Paint(c, parts);
+    std::vector<Layer> layers{{Box({88, 50}, {6, 40}, 2), {0.58f, 0.6f, 0.66f, 1.0f}}};
+    AddDashes(layers, {12, 14}, {78, 47}, 3, 3.0f, kTrail);
+    layers.push_back({Rounded(Star({80, 48}, 6, 13, 5), 1), {1.0f, 0.95f, 0.7f, 1.0f}});
+    Append(layers, ArrowLayers(Arrow({74, 54}, {14, 88}, 2.4f, 15, 15)));
+    Paint(c, layers);
 }
 
 void DrawAttackSpeed(SdfCanvas& c) {
     auto place = [](Shape s) { return Rotated(std::move(s), {50, 50}, -35); };
     const glm::vec4 streak{0.55f, 0.86f, 1.0f, 1.0f};
-    std::vector<Part> parts{
+    std::vector<Layer> layers{
         {place(Capsule({14, 38}, {32, 38}, 3)), streak},
         {place(Capsule({10, 50}, {26, 50}, 3)), streak},
         {place(Capsule({14, 62}, {32, 62}, 3)), streak},
     };
-    for (const Part& p : ArrowPartsOf(Arrow({30, 50}, {93, 50}, 2.6f, 17, 17)))
-        parts.push_back({place(p.shape), p.color});
-    Paint(c, parts);
+    for (const Layer& p : ArrowLayers(Arrow({30, 50}, {93, 50}, 2.6f, 17, 17)))
+        layers.push_back({place(p.shape), p.color});
+    Paint(c, layers);
 }
 
 void DrawDamage(SdfCanvas& c) {
-    std::vector<Part> parts = SwordParts({50, 52}, 45, 0.92f);
-    Append(parts, SwordParts({50, 52}, -45, 0.92f));
-    Paint(c, parts);
+    std::vector<Layer> layers = SwordLayers({50, 52}, 45, 0.92f);
+    Append(layers, SwordLayers({50, 52}, -45, 0.92f));
+    Paint(c, layers);
 }
 
 void DrawHealth(SdfCanvas& c) {

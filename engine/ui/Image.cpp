@@ -126,7 +126,7 @@ void Image::AddRadialFill(UiMesh& mesh, const UiRect& rect, const glm::vec4& col
         mesh.AddSpriteQuad(rect.min, rect.Max(), rect, _sprite, color);
         return;
     }
-    // A fan from the centre over the swept part of the rect: the edge point at
+    // A fan from the centre over the swept share of the rect: the edge point at
     // the start, every corner inside the sweep, the edge point at the end.
     const glm::vec2 from = OriginDirection(_fillOrigin);
     const float sweep = _fillAmount * 2.0f * Math::kPi;

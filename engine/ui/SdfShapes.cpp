@@ -111,7 +111,7 @@ Shape Translated(Shape shape, glm::vec2 offset) {
     return [=](glm::vec2 p) { return shape(p - offset); };
 }
 
-ArrowParts Arrow(glm::vec2 tail, glm::vec2 tip, float shaftRadius, float headLength, float headWidth) {
+ArrowPieces Arrow(glm::vec2 tail, glm::vec2 tip, float shaftRadius, float headLength, float headWidth) {
     const glm::vec2 dir = glm::normalize(tip - tail);
     const glm::vec2 side(-dir.y, dir.x);
     const glm::vec2 headBase = tip - dir * headLength;

@@ -27,11 +27,11 @@ Shape Intersect(Shape a, Shape b);
 Shape Rounded(Shape shape, float radius);                    // grows the shape and rounds its corners
 Shape Rotated(Shape shape, glm::vec2 pivot, float degrees);  // clockwise on screen (y down)
 Shape Translated(Shape shape, glm::vec2 offset);
-// An arrow from tail to tip, in parts so each gets its own colour.
-struct ArrowParts {
+// An arrow from tail to tip, in pieces so each gets its own colour.
+struct ArrowPieces {
     Shape shaft, head, fletching;
     Shape All() const { return Union({shaft, head, fletching}); }
 };
-ArrowParts Arrow(glm::vec2 tail, glm::vec2 tip, float shaftRadius, float headLength, float headWidth);
+ArrowPieces Arrow(glm::vec2 tail, glm::vec2 tip, float shaftRadius, float headLength, float headWidth);
 
 }  // namespace tavrill::Sdf

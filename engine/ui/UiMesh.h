@@ -57,7 +57,7 @@ struct UiMesh {
         AddTriangle(a, b, c);
         AddTriangle(a, c, d);
     }
-    // A quad covering part of a sprite: uvs follow the positions inside `frame`,
+    // A quad covering a piece of a sprite: uvs follow the positions inside `frame`,
     // the rect the whole sprite is stretched over.
     void AddSpriteQuad(const glm::vec2& min, const glm::vec2& max, const UiRect& frame, const UiSprite& sprite,
                        const glm::vec4& color) {
