@@ -128,7 +128,7 @@ RectTransform::ScreenBounds RectTransform::ScreenRect() const {
 void RectTransform::SetScreenPosition(const glm::vec2& screenPixels) {
     const Canvas* canvas = RootCanvas();
     const RectTransform* parent = ParentRect();
-    if (!canvas || !parent) return;
+    if (!canvas || !parent || canvas->RenderMode() == CanvasRenderMode::WorldSpace) return;
     const glm::vec2 target = canvas->ScreenToCanvas(screenPixels);
     const glm::vec2 current = glm::vec2(ToCanvasMatrix()[3]);
     // Move in the parent's space, so a rotated or scaled parent is honoured.

@@ -21,8 +21,9 @@ class Graphic;
 
 // Lays out every canvas and submits its graphics into the UiBatch once a
 // frame, at Stage::Render order kRenderOrder, before the renderer draws the
-// batch. The app tells it the screen size and the camera world-space
-// canvases are seen through.
+// batch (order 0) and clears it. Each frame the app tells it the screen size
+// in pixels and the camera world-space canvases are seen through, and hands
+// pointers, typed text and editing keys to UiEventSystem.
 class UiSystem : public EngineService {
 public:
     static constexpr int kRenderOrder = -100;
