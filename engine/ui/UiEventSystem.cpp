@@ -82,6 +82,14 @@ void UiEventSystem::PointerUp(int pointerId, const glm::vec2& position) {
     if (hit && HandlerFor(hit) == handler) AsHandler(handler)->OnPointerClick(event);
 }
 
+void UiEventSystem::CancelPointers() {
+    auto pointers = std::move(_pointers);
+    _pointers.clear();
+    for (auto& [id, pointer] : pointers)
+        if (Component* handler = pointer.handler.Get())
+            AsHandler(handler)->OnPointerUp({id, pointer.position, pointer.pressPosition, {0.0f, 0.0f}});
+}
+
 void UiEventSystem::SetFocus(InputField* field) {
     InputField* previous = _focused.Get();
     if (previous == field) return;

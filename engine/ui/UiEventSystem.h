@@ -30,6 +30,8 @@ public:
     void PointerMove(int pointerId, const glm::vec2& position);
     void PointerUp(int pointerId, const glm::vec2& position);
     bool IsPointerDown(int pointerId) const { return _pointers.contains(pointerId); }
+    // Lets go of every held pointer without clicks (the app lost focus).
+    void CancelPointers();
 
     // The topmost raycast target under a screen point, or null.
     Graphic* Raycast(const glm::vec2& position) const;

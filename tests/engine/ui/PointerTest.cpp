@@ -142,6 +142,12 @@ TEST_F(PointerTest, AHeldButtonIsTintedAndShrunk) {
     Draw();
     EXPECT_EQ(clicks, (std::vector<std::string>{"buy"}));
     EXPECT_EQ(image->Tint(), glm::vec4(1.0f));
+    // Focus lost mid-press: the button lets go without a click.
+    events.PointerDown(0, At(540, 960));
+    events.CancelPointers();
+    events.PointerUp(0, At(540, 960));
+    EXPECT_FALSE(button->IsPressed());
+    EXPECT_EQ(clicks.size(), 1u);
     button->SetInteractable(false);
     EXPECT_EQ(image->Tint(), button->GetLook().disabledTint);
 }
