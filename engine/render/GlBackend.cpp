@@ -139,6 +139,18 @@ GLuint LinkProgram(const char* vertexSource, const char* fragmentSource) {
 
 GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
+// Refills a stream buffer. Mesa's threaded GL queues small uploads but makes the
+// game thread wait for the driver (and run its pending draws) on a big one, so
+// per-frame data goes up in pieces.
+void UploadStream(GLenum target, const void* data, std::size_t bytes) {
+    constexpr std::size_t kPiece = 4096;
+    glBufferData(target, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
+    const auto* bytesIn = static_cast<const std::uint8_t*>(data);
+    for (std::size_t offset = 0; offset < bytes; offset += kPiece)
+        glBufferSubData(target, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(std::min(kPiece, bytes - offset)),
+                        bytesIn + offset);
+}
+
 void VertexLayout() {
     const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
     glEnableVertexAttribArray(0);
@@ -233,7 +245,20 @@ bool GlBackend::CreatePrograms() {
     _litProgram = LinkProgram(kLitVertex, kLitFragment);
     _effectProgram = LinkProgram(kEffectVertex, kEffectFragment);
     _uiProgram = LinkProgram(kUiVertex, kUiFragment);
-    return _litProgram && _effectProgram && _uiProgram;
+    if (!_litProgram || !_effectProgram || !_uiProgram) return false;
+    _uniforms.litViewProjection = Uniform(_litProgram, "uViewProjection");
+    _uniforms.lightDirection = Uniform(_litProgram, "uLightDirection");
+    _uniforms.lightColor = Uniform(_litProgram, "uLightColor");
+    _uniforms.skyAmbient = Uniform(_litProgram, "uSkyAmbient");
+    _uniforms.groundAmbient = Uniform(_litProgram, "uGroundAmbient");
+    _uniforms.rimColor = Uniform(_litProgram, "uRimColor");
+    _uniforms.rimStrength = Uniform(_litProgram, "uRimStrength");
+    _uniforms.cameraPosition = Uniform(_litProgram, "uCameraPosition");
+    _uniforms.unlit = Uniform(_litProgram, "uUnlit");
+    _uniforms.effectViewProjection = Uniform(_effectProgram, "uViewProjection");
+    _uniforms.uiScreenSize = Uniform(_uiProgram, "uScreenSize");
+    _uniforms.uiTexture = Uniform(_uiProgram, "uTexture");
+    return true;
 }
 
 glm::ivec2 GlBackend::FrameSize() const { return glm::max(_window.DrawableSize(), glm::ivec2(1)); }
@@ -289,18 +314,18 @@ void GlBackend::BeginFrame(const FrameSetup& setup) {
 
     const glm::mat4 viewProjection = setup.camera.projection * setup.camera.view;
     glUseProgram(_litProgram);
-    glUniformMatrix4fv(Uniform(_litProgram, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(_uniforms.litViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     const LightSettings& l = setup.light;
-    glUniform3fv(Uniform(_litProgram, "uLightDirection"), 1, glm::value_ptr(setup.lightDirection));
+    glUniform3fv(_uniforms.lightDirection, 1, glm::value_ptr(setup.lightDirection));
     const glm::vec3 sun = l.color * l.intensity;
-    glUniform3fv(Uniform(_litProgram, "uLightColor"), 1, glm::value_ptr(sun));
-    glUniform3fv(Uniform(_litProgram, "uSkyAmbient"), 1, glm::value_ptr(l.skyAmbient));
-    glUniform3fv(Uniform(_litProgram, "uGroundAmbient"), 1, glm::value_ptr(l.groundAmbient));
-    glUniform3fv(Uniform(_litProgram, "uRimColor"), 1, glm::value_ptr(l.rimColor));
-    glUniform1f(Uniform(_litProgram, "uRimStrength"), l.rimStrength);
-    glUniform3fv(Uniform(_litProgram, "uCameraPosition"), 1, glm::value_ptr(setup.camera.position));
+    glUniform3fv(_uniforms.lightColor, 1, glm::value_ptr(sun));
+    glUniform3fv(_uniforms.skyAmbient, 1, glm::value_ptr(l.skyAmbient));
+    glUniform3fv(_uniforms.groundAmbient, 1, glm::value_ptr(l.groundAmbient));
+    glUniform3fv(_uniforms.rimColor, 1, glm::value_ptr(l.rimColor));
+    glUniform1f(_uniforms.rimStrength, l.rimStrength);
+    glUniform3fv(_uniforms.cameraPosition, 1, glm::value_ptr(setup.camera.position));
     glUseProgram(_effectProgram);
-    glUniformMatrix4fv(Uniform(_effectProgram, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(_uniforms.effectViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
 }
 
 GlBackend::GpuMesh& GlBackend::Upload(const MeshPtr& mesh) {
@@ -334,7 +359,7 @@ void GlBackend::DrawInstances(const MeshPtr& mesh, std::span<const InstanceData>
     if (instances.empty()) return;
     GpuMesh& gpu = Upload(mesh);
     glUseProgram(_litProgram);
-    glUniform1i(Uniform(_litProgram, "uUnlit"), surface.unlit ? 1 : 0);
+    glUniform1i(_uniforms.unlit, surface.unlit ? 1 : 0);
     if (surface.transparent) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -346,9 +371,7 @@ void GlBackend::DrawInstances(const MeshPtr& mesh, std::span<const InstanceData>
     glEnable(GL_CULL_FACE);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    const auto bytes = static_cast<GLsizeiptr>(instances.size_bytes());
-    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);  // orphan the previous draw's data
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
+    UploadStream(GL_ARRAY_BUFFER, instances.data(), instances.size_bytes());
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(instances.size()));
 }
@@ -362,7 +385,7 @@ void GlBackend::DrawTriangles(std::span<const MeshVertex> vertices) {
     glDisable(GL_CULL_FACE);  // ribbons and sparks show both sides
     glBindVertexArray(_effectVao);
     glBindBuffer(GL_ARRAY_BUFFER, _effectBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(), GL_STREAM_DRAW);
+    UploadStream(GL_ARRAY_BUFFER, vertices.data(), vertices.size_bytes());
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
 }
 
@@ -390,9 +413,9 @@ unsigned GlBackend::UiTextureFor(const UiBatch& batch, std::uint32_t handle) {
 void GlBackend::DrawUi(const UiBatch& batch) {
     if (batch.Commands().empty()) return;
     glUseProgram(_uiProgram);
-    glUniform2f(Uniform(_uiProgram, "uScreenSize"), static_cast<float>(_targetSize.x),
+    glUniform2f(_uniforms.uiScreenSize, static_cast<float>(_targetSize.x),
                 static_cast<float>(_targetSize.y));
-    glUniform1i(Uniform(_uiProgram, "uTexture"), 0);
+    glUniform1i(_uniforms.uiTexture, 0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -400,10 +423,8 @@ void GlBackend::DrawUi(const UiBatch& batch) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(_uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, _uiVertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.Vertices().size_bytes()), batch.Vertices().data(),
-                 GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.Indices().size_bytes()),
-                 batch.Indices().data(), GL_STREAM_DRAW);
+    UploadStream(GL_ARRAY_BUFFER, batch.Vertices().data(), batch.Vertices().size_bytes());
+    UploadStream(GL_ELEMENT_ARRAY_BUFFER, batch.Indices().data(), batch.Indices().size_bytes());
     glActiveTexture(GL_TEXTURE0);
     for (const UiDrawCommand& command : batch.Commands()) {
         glBindTexture(GL_TEXTURE_2D, UiTextureFor(batch, command.texture));

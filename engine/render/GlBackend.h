@@ -43,6 +43,13 @@ private:
         std::uint32_t version = 0;
     };
 
+    // Looked up once: with Mesa's threaded GL a lookup waits for the driver thread.
+    struct Uniforms {
+        int litViewProjection = -1, lightDirection = -1, lightColor = -1, skyAmbient = -1, groundAmbient = -1;
+        int rimColor = -1, rimStrength = -1, cameraPosition = -1, unlit = -1;
+        int effectViewProjection = -1, uiScreenSize = -1, uiTexture = -1;
+    };
+
     bool CreatePrograms();
     void CreateTargets(glm::ivec2 size);
     void DestroyTargets();
@@ -59,6 +66,7 @@ private:
     bool _hasFrame = false;
 
     unsigned _litProgram = 0, _effectProgram = 0, _uiProgram = 0;
+    Uniforms _uniforms;
     unsigned _instanceBuffer = 0;
     unsigned _effectVao = 0, _effectBuffer = 0;
     unsigned _uiVao = 0, _uiVertexBuffer = 0, _uiIndexBuffer = 0;

@@ -1,5 +1,7 @@
 #include "engine/render/Window.h"
 
+#include <cstdlib>
+
 #include <SDL2/SDL.h>
 
 #include "engine/core/Log.h"
@@ -10,6 +12,7 @@ Window::~Window() { Close(); }
 
 bool Window::Open(const WindowSettings& settings) {
     if (_window) return true;
+    if (settings.threadedGl) setenv("mesa_glthread", "true", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error("Window: SDL video failed to start: ", SDL_GetError());
         return false;

@@ -15,6 +15,10 @@ struct WindowSettings {
     int height = 960;
     bool resizable = true;
     bool vsync = true;
+    // Asks Mesa to run its GL driver on a thread of its own, so the game thread
+    // only queues commands (with software GL that thread also shades vertices).
+    // Other drivers ignore it; an explicit mesa_glthread in the environment wins.
+    bool threadedGl = true;
 };
 
 // The game's SDL window with its GL 3.3 core context. Create it before the

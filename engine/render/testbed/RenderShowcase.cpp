@@ -2,11 +2,11 @@
 
 #include <array>
 #include <cmath>
+#include <random>
 
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/math/MathUtil.h"
 #include "engine/render/Camera.h"
@@ -71,13 +71,16 @@ void BuildSky(const Transform& view) {
 
     auto star = std::make_shared<Mesh>(MeshGenerator::Quad());
     auto starMaterial = std::make_shared<Material>(vec4(1.0f, 0.97f, 0.85f, 1.0f), true);
+    // Its own generator: the same sky every time, and the game's stream untouched.
+    std::mt19937 random(2024);
+    auto range = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
     for (int i = 0; i < 60; ++i) {
         GameObject* s = GameObject::Create("Star");
         // Spread over the part of the sky behind the planet that the camera sees.
-        const float x = Random::Range(-1.0f, 1.0f) * 22.0f, y = Random::Range(-1.0f, 1.0f) * 36.0f;
+        const float x = range(-1.0f, 1.0f) * 22.0f, y = range(-1.0f, 1.0f) * 36.0f;
         s->GetTransform().SetPosition(view.Position() + view.Forward() * 80.0f + view.Right() * x + view.Up() * y);
-        s->GetTransform().SetLocalScale(vec3(Random::Range(0.15f, 0.4f)));
-        s->AddComponent<Billboard>(star, starMaterial, vec4(vec3(Random::Range(0.6f, 1.0f)), 1.0f));
+        s->GetTransform().SetLocalScale(vec3(range(0.15f, 0.4f)));
+        s->AddComponent<Billboard>(star, starMaterial, vec4(vec3(range(0.6f, 1.0f)), 1.0f));
     }
 }
 
