@@ -110,6 +110,21 @@ void JsonWriter::Null() {
 }
 
 void JsonWriter::AppendQuoted(std::string_view value) {
+    // Member names and most texts are plain printable ASCII: they need no escaping.
+    bool plain = true;
+    for (char c : value) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u >= 0x80 || c == '"' || c == '\\') {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) {
+        _text += '"';
+        _text.append(value);
+        _text += '"';
+        return;
+    }
     // Invalid UTF-8 becomes U+FFFD so the output always parses.
     _text += nlohmann::json(std::string(value)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
