@@ -86,13 +86,20 @@ TEST_F(RendererTest, OnlyEnabledActiveRenderersInViewAreDrawn) {
     MeshRenderer* destroyed = Spawn(mesh, {2, 0, 0});
     Spawn(mesh, {0, 0, -40});  // behind the camera
     Spawn(mesh, {-1, 0, 0});
+    // Centred outside the view but big enough to reach into it: still drawn.
+    GameObject* hill = Spawn(std::make_shared<Mesh>(MeshGenerator::Icosphere(0.5f, 1)), {10, 0, 0})->GetGameObject();
+    hill->GetTransform().SetLocalScale(glm::vec3(12.0f));
     disabled->SetEnabled(false);
     inactive->GetGameObject()->SetActive(false);
     Destroy(destroyed->GetGameObject());
     engine.StepFrames(2);
-    EXPECT_EQ(renderer().LastFrameStats().instances, 1);
+    EXPECT_EQ(renderer().LastFrameStats().instances, 2);
     EXPECT_EQ(renderer().LastFrameStats().culled, 1);
-    EXPECT_EQ(renderer().MeshRendererCount(), 2u);
+    EXPECT_EQ(renderer().MeshRendererCount(), 3u);
+    hill->GetTransform().SetLocalScale(glm::vec3(4.0f));  // now wholly off to the side
+    engine.StepFrames(1);
+    EXPECT_EQ(renderer().LastFrameStats().culled, 2);
+    Destroy(hill);
 
     disabled->SetEnabled(true);
     Instantiate(*disabled->GetGameObject());  // a clone registers on its own

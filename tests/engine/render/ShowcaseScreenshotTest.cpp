@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #pragma GCC diagnostic push
@@ -100,6 +101,19 @@ TEST(ShowcaseScreenshot, DrawsThePlanetOverTheSky) {
         EXPECT_GT(hud.r + hud.g + hud.b, 3 * 220);
         if (!keep) std::filesystem::remove(path);
     }
+}
+
+TEST(Window, PollEventsForwardsEventsAndReportsTheClose) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    Window window;
+    ASSERT_TRUE(window.Open({"Tavrill test", 300, 200, true, false}));
+    EXPECT_EQ(window.Size(), glm::ivec2(300, 200));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    bool sawQuit = false;
+    EXPECT_FALSE(window.PollEvents([&](const SDL_Event& e) { sawQuit = sawQuit || e.type == SDL_QUIT; }));
+    EXPECT_TRUE(sawQuit);
 }
 
 }  // namespace
