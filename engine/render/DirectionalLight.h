@@ -13,7 +13,7 @@ struct LightSettings {
     glm::vec3 color{1.0f, 0.96f, 0.88f};
     float intensity = 0.9f;
     glm::vec3 skyAmbient{0.42f, 0.46f, 0.58f};
-    glm::vec3 groundAmbient{0.22f, 0.20f, 0.26f};
+    glm::vec3 groundAmbient{0.28f, 0.26f, 0.34f};
     glm::vec3 rimColor{0.75f, 0.85f, 1.0f};
     float rimStrength = 0.35f;
 };

@@ -20,7 +20,7 @@ using glm::vec4;
 
 const vec4 kBark{0.45f, 0.30f, 0.19f, 1};
 const vec4 kCutWood{0.86f, 0.72f, 0.50f, 1};
-const vec4 kLeaves[3] = {{0.22f, 0.58f, 0.30f, 1}, {0.30f, 0.66f, 0.32f, 1}, {0.40f, 0.74f, 0.34f, 1}};
+const vec4 kLeaves[3] = {{0.15f, 0.48f, 0.33f, 1}, {0.20f, 0.56f, 0.35f, 1}, {0.27f, 0.64f, 0.37f, 1}};
 const vec4 kStone{0.58f, 0.58f, 0.62f, 1};
 const vec4 kDarkStone{0.45f, 0.46f, 0.52f, 1};
 const vec4 kGold{1.0f, 0.78f, 0.22f, 1};

@@ -65,7 +65,6 @@ class HeadlessBackend : public RenderBackend {
 public:
     explicit HeadlessBackend(glm::ivec2 size = {540, 960}) : _size(size) {}
     glm::ivec2 FrameSize() const override { return _size; }
-    void SetFrameSize(glm::ivec2 size) { _size = size; }
     void BeginFrame(const FrameSetup&) override {}
     void DrawInstances(const MeshPtr&, std::span<const InstanceData>, const SurfaceState&) override {}
     void DrawTriangles(std::span<const MeshVertex>) override {}

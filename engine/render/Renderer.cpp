@@ -216,7 +216,7 @@ void Renderer::CollectMeshes() {
         if (r->Transparent()) {
             const float depth = glm::dot(center - cam.position, cam.forward);
             _transparentItems.push_back({depth, key, static_cast<std::uint32_t>(_transparentInstances.size())});
-            _transparentInstances.push_back({it->second, instance});
+            _transparentInstances.push_back(instance);
         } else {
             batch.instances.push_back(instance);
         }
@@ -261,7 +261,7 @@ void Renderer::DrawTransparent() {
         }
         pendingDepth = item.depth;
         if (item.key == 0) _dynamics[item.index]->AppendTriangles(cam, _scratchVertices);
-        else _scratchInstances.push_back(_transparentInstances[item.index].data);
+        else _scratchInstances.push_back(_transparentInstances[item.index]);
     }
     flush();
 }

@@ -98,7 +98,7 @@ private:
     struct TransparentItem {
         float depth;
         std::uint64_t key;  // 0 for an effect
-        std::uint32_t index;  // into _transparentInstances or _dynamics
+        std::uint32_t index;  // into _transparentInstances (meshes) or _dynamics (effects)
     };
 
     void PrepareFrame();
@@ -126,11 +126,7 @@ private:
     glm::vec4 _frustum[6];
     std::vector<Batch> _batches;
     std::unordered_map<std::uint64_t, std::size_t> _batchIndex;
-    struct TransparentInstance {
-        std::size_t batch;
-        InstanceData data;
-    };
-    std::vector<TransparentInstance> _transparentInstances;
+    std::vector<InstanceData> _transparentInstances;
     std::vector<TransparentItem> _transparentItems;
     std::vector<InstanceData> _scratchInstances;
     std::vector<MeshVertex> _scratchVertices;

@@ -94,7 +94,7 @@ void BuildPlanet() {
         float lat, lon, radius;
         vec4 color;
     };
-    const std::array<Land, 4> lands = {{{38, 0, 0.62f, {0.42f, 0.74f, 0.30f, 1}},
+    const std::array<Land, 4> lands = {{{38, 0, 0.62f, {0.52f, 0.78f, 0.32f, 1}},
                                         {-50, -62, 0.42f, {0.55f, 0.78f, 0.32f, 1}},
                                         {-30, 60, 0.36f, {0.86f, 0.78f, 0.52f, 1}},
                                         {70, 150, 0.5f, {0.40f, 0.70f, 0.36f, 1}}}};
