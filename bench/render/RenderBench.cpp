@@ -49,7 +49,8 @@ std::vector<MeshPtr> TwentyKinds() {
 // which separates the cost of submitting from software GL's vertex shading.
 std::vector<MeshPtr> TwentyBoxes() {
     std::vector<MeshPtr> kinds;
-    for (int i = 0; i < 20; ++i) kinds.push_back(std::make_shared<Mesh>(MeshGenerator::Box(glm::vec3(0.3f + 0.02f * i))));
+    for (int i = 0; i < 20; ++i)
+        kinds.push_back(std::make_shared<Mesh>(MeshGenerator::Box(glm::vec3(0.3f + 0.02f * i))));
     return kinds;
 }
 
@@ -73,8 +74,10 @@ void FillUi(UiBatch& ui, TextureHandle atlas) {
     const std::uint32_t quad[6] = {0, 1, 2, 0, 2, 3};
     for (int i = 0; i < kUiElements; ++i) {
         const float x = static_cast<float>(i % 10) * 50.0f, y = static_cast<float>(i / 10) * 45.0f;
-        const UiVertex v[4] = {{{x, y}, {0, 0}, {1, 1, 1, 0.8f}}, {{x + 40, y}, {1, 0}, {1, 1, 1, 0.8f}},
-                               {{x + 40, y + 40}, {1, 1}, {1, 1, 1, 0.8f}}, {{x, y + 40}, {0, 1}, {1, 1, 1, 0.8f}}};
+        const UiVertex v[4] = {{{x, y}, {0, 0}, {1, 1, 1, 0.8f}},
+                               {{x + 40, y}, {1, 0}, {1, 1, 1, 0.8f}},
+                               {{x + 40, y + 40}, {1, 1}, {1, 1, 1, 0.8f}},
+                               {{x, y + 40}, {0, 1}, {1, 1, 1, 0.8f}}};
         // Panels (white) and icons (atlas) alternate every few elements, as a HUD does.
         ui.Submit((i / 20) % 2 ? atlas : 0, v, quad);
     }

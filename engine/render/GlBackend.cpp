@@ -147,8 +147,8 @@ void UploadStream(GLenum target, const void* data, std::size_t bytes) {
     glBufferData(target, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
     const auto* bytesIn = static_cast<const std::uint8_t*>(data);
     for (std::size_t offset = 0; offset < bytes; offset += kPiece)
-        glBufferSubData(target, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(std::min(kPiece, bytes - offset)),
-                        bytesIn + offset);
+        glBufferSubData(target, static_cast<GLintptr>(offset),
+                        static_cast<GLsizeiptr>(std::min(kPiece, bytes - offset)), bytesIn + offset);
 }
 
 void VertexLayout() {
@@ -413,8 +413,7 @@ unsigned GlBackend::UiTextureFor(const UiBatch& batch, std::uint32_t handle) {
 void GlBackend::DrawUi(const UiBatch& batch) {
     if (batch.Commands().empty()) return;
     glUseProgram(_uiProgram);
-    glUniform2f(_uniforms.uiScreenSize, static_cast<float>(_targetSize.x),
-                static_cast<float>(_targetSize.y));
+    glUniform2f(_uniforms.uiScreenSize, static_cast<float>(_targetSize.x), static_cast<float>(_targetSize.y));
     glUniform1i(_uniforms.uiTexture, 0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -428,8 +427,9 @@ void GlBackend::DrawUi(const UiBatch& batch) {
     glActiveTexture(GL_TEXTURE0);
     for (const UiDrawCommand& command : batch.Commands()) {
         glBindTexture(GL_TEXTURE_2D, UiTextureFor(batch, command.texture));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(command.firstIndex) * sizeof(std::uint32_t)));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<std::uintptr_t>(command.firstIndex) * sizeof(std::uint32_t)));
     }
     glEnable(GL_DEPTH_TEST);
 }
@@ -472,8 +472,7 @@ bool GlBackend::ReadPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) {
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     rgba.resize(bottomUp.size());
-    for (int y = 0; y < size.y; ++y)
-        std::copy_n(bottomUp.data() + row * (size.y - 1 - y), row, rgba.data() + row * y);
+    for (int y = 0; y < size.y; ++y) std::copy_n(bottomUp.data() + row * (size.y - 1 - y), row, rgba.data() + row * y);
     return glGetError() == GL_NO_ERROR;
 }
 

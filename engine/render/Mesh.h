@@ -40,7 +40,8 @@ public:
     float BoundingRadius() const;
 
     // Appends another mesh moved by `transform`, its vertex colours multiplied by `tint`.
-    void Append(const Mesh& other, const glm::mat4& transform = glm::mat4(1.0f), const glm::vec4& tint = glm::vec4(1.0f));
+    void Append(const Mesh& other, const glm::mat4& transform = glm::mat4(1.0f),
+                const glm::vec4& tint = glm::vec4(1.0f));
     // Appends one flat triangle (normal from the winding) in one colour.
     void AddTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec4& color);
     // Gives every triangle its own vertices and its face normal.

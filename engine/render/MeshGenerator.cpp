@@ -63,13 +63,13 @@ void AddArc(std::vector<vec2>& profile, vec2 center, float radius, float from, f
 
 Mesh Icosphere(float radius, int subdivisions, const vec4& color) {
     const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
-    std::vector<vec3> points = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                                {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    std::vector<vec3> points = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                                {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
     for (auto& p : points) p = glm::normalize(p);
-    std::vector<std::array<std::uint32_t, 3>> faces = {
-        {0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
-        {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
-        {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+    std::vector<std::array<std::uint32_t, 3>> faces = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                                                       {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                                                       {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                                                       {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
     // The classic face table is wound for the other handedness; orient each face outward once here.
     for (auto& f : faces)
         if (glm::dot(glm::cross(points[f[1]] - points[f[0]], points[f[2]] - points[f[0]]), points[f[0]]) < 0.0f)
@@ -97,7 +97,8 @@ Mesh Icosphere(float radius, int subdivisions, const vec4& color) {
         faces = std::move(next);
     }
     Mesh mesh;
-    for (const auto& f : faces) mesh.AddTriangle(points[f[0]] * radius, points[f[1]] * radius, points[f[2]] * radius, color);
+    for (const auto& f : faces)
+        mesh.AddTriangle(points[f[0]] * radius, points[f[1]] * radius, points[f[2]] * radius, color);
     return mesh;
 }
 
@@ -110,8 +111,8 @@ Mesh UvSphere(float radius, int segments, int rings, const vec4& color) {
 Mesh Box(const vec3& size, const vec4& color) {
     Mesh mesh;
     const vec3 h = size * 0.5f;
-    const std::array<vec3, 6> normals = {vec3(1, 0, 0), vec3(-1, 0, 0), vec3(0, 1, 0),
-                                         vec3(0, -1, 0), vec3(0, 0, 1), vec3(0, 0, -1)};
+    const std::array<vec3, 6> normals = {vec3(1, 0, 0),  vec3(-1, 0, 0), vec3(0, 1, 0),
+                                         vec3(0, -1, 0), vec3(0, 0, 1),  vec3(0, 0, -1)};
     for (const vec3& n : normals) {
         // t1 x t2 == n with t2 = t1 x n; corners walked so that faces point along n.
         const vec3 t1 = std::abs(n.y) > 0.5f ? vec3(1, 0, 0) : vec3(0, 1, 0);

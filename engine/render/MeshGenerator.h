@@ -17,9 +17,9 @@ struct CapPatchDesc {
     float height = 0.0f;  // surface above the sphere
     int rings = 8;
     int segments = 32;
-    float skirtDepth = 0.0f;     // side dropping from the rim below the sphere (0: none)
-    float wallHeight = 0.0f;     // wall rising around the rim (0: none)
-    float wallThickness = 0.02f; // radians
+    float skirtDepth = 0.0f;      // side dropping from the rim below the sphere (0: none)
+    float wallHeight = 0.0f;      // wall rising around the rim (0: none)
+    float wallThickness = 0.02f;  // radians
     glm::vec4 color{0.45f, 0.72f, 0.33f, 1.0f};
     glm::vec4 wallColor{0.55f, 0.5f, 0.45f, 1.0f};
     float colorNoise = 0.0f;  // per-face brightness jitter, 0..1

@@ -16,9 +16,7 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
 
 glm::vec4 MeshRenderer::FinalColor() const { return _material ? _color * _material->GetColor() : _color; }
 
-bool MeshRenderer::Transparent() const {
-    return (_material && _material->Transparent()) || _color.a < 0.999f;
-}
+bool MeshRenderer::Transparent() const { return (_material && _material->Transparent()) || _color.a < 0.999f; }
 
 void MeshRenderer::OnEnable() { Renderer::Current().Register(this); }
 void MeshRenderer::OnDisable() { Renderer::Current().Unregister(this); }

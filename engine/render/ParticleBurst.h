@@ -15,13 +15,13 @@ struct ParticleBurstSettings {
     float maxSpeed = 3.0f;
     float minLifetime = 0.5f;  // seconds
     float maxLifetime = 1.0f;
-    float gravity = 4.0f;          // units per second squared, towards the object's -Y
-    float spreadDegrees = 60.0f;   // cone around the object's +Y; 180 throws everywhere
+    float gravity = 4.0f;         // units per second squared, towards the object's -Y
+    float spreadDegrees = 60.0f;  // cone around the object's +Y; 180 throws everywhere
     float startSize = 0.25f;
     float endSize = 0.0f;
     glm::vec4 startColor{1.0f, 0.9f, 0.4f, 1.0f};
     glm::vec4 endColor{1.0f, 0.4f, 0.1f, 0.0f};
-    bool loop = false;           // burst again every loopInterval while playing
+    bool loop = false;  // burst again every loopInterval while playing
     float loopInterval = 1.0f;
     bool playOnEnable = false;
 };

@@ -91,8 +91,8 @@ Mesh Rock(std::uint32_t seed) {
 
 Mesh GoldRock(std::uint32_t seed) {
     Mesh rock = Rock(seed);
-    const vec3 nuggets[] = {{0.18f, 0.44f, -0.10f}, {-0.22f, 0.38f, -0.12f}, {0.05f, 0.30f, -0.32f},
-                            {-0.05f, 0.50f, 0.12f}};
+    const vec3 nuggets[] = {
+        {0.18f, 0.44f, -0.10f}, {-0.22f, 0.38f, -0.12f}, {0.05f, 0.30f, -0.32f}, {-0.05f, 0.50f, 0.12f}};
     for (int i = 0; i < 4; ++i)
         rock.Append(Boulder(seed * 13 + i, i % 2 ? kPaleGold : kGold, 0.3f, 0),
                     Place(nuggets[i], {0, 30.0f * i, 20}, vec3(0.17f + 0.03f * (i % 3))));
@@ -136,7 +136,8 @@ Mesh Chest() {
     c.Append(MeshGenerator::Cylinder(0.225f, 0.7f, 10, kWood), Place({0, 0.34f, 0}, {0, 0, 90}, {0.6f, 1.0f, 1.0f}));
     for (float x : {-0.25f, 0.25f}) {
         c.Append(MeshGenerator::Box({0.06f, 0.36f, 0.47f}, kGold), Place({x, 0.18f, 0}));
-        c.Append(MeshGenerator::Cylinder(0.235f, 0.06f, 8, kGold), Place({x, 0.34f, 0}, {0, 0, 90}, {0.62f, 1.0f, 1.0f}));
+        c.Append(MeshGenerator::Cylinder(0.235f, 0.06f, 8, kGold),
+                 Place({x, 0.34f, 0}, {0, 0, 90}, {0.62f, 1.0f, 1.0f}));
     }
     c.Append(MeshGenerator::Box({0.12f, 0.14f, 0.05f}, kPaleGold), Place({0, 0.32f, -0.235f}));
     c.JitterFaceColors(0.05f, 7);

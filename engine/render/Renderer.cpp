@@ -23,7 +23,10 @@ namespace {
 constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 constexpr std::uint64_t kBatchKeepFrames = 120;
 
-template <class T> void RemoveFromList(std::vector<T*>& list, T* item) { std::erase(list, item); }
+template <class T>
+void RemoveFromList(std::vector<T*>& list, T* item) {
+    std::erase(list, item);
+}
 
 std::uint64_t BatchKey(std::uint32_t meshId, std::uint32_t materialId) {
     return (static_cast<std::uint64_t>(meshId) << 32) | materialId;
@@ -251,8 +254,10 @@ void Renderer::DrawTransparent() {
     std::uint64_t pendingKey = ~0ull;
     float pendingDepth = 0.0f;
     auto flush = [&] {
-        if (pendingKey == 0) FlushEffects(pendingDepth);
-        else if (pendingKey != ~0ull) FlushTransparentMeshes(pendingKey, pendingDepth);
+        if (pendingKey == 0)
+            FlushEffects(pendingDepth);
+        else if (pendingKey != ~0ull)
+            FlushTransparentMeshes(pendingKey, pendingDepth);
     };
     for (const TransparentItem& item : _transparentItems) {
         if (item.key != pendingKey) {
@@ -260,8 +265,10 @@ void Renderer::DrawTransparent() {
             pendingKey = item.key;
         }
         pendingDepth = item.depth;
-        if (item.key == 0) _dynamics[item.index]->AppendTriangles(cam, _scratchVertices);
-        else _scratchInstances.push_back(_transparentInstances[item.index]);
+        if (item.key == 0)
+            _dynamics[item.index]->AppendTriangles(cam, _scratchVertices);
+        else
+            _scratchInstances.push_back(_transparentInstances[item.index]);
     }
     flush();
 }

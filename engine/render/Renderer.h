@@ -20,9 +20,9 @@ class MeshRenderer;
 class Window;
 
 struct RenderStats {
-    int drawCalls = 0;      // instanced mesh draws + effect draws + UI commands
-    int instances = 0;      // mesh instances submitted (after culling)
-    int culled = 0;         // mesh renderers outside the view
+    int drawCalls = 0;  // instanced mesh draws + effect draws + UI commands
+    int instances = 0;  // mesh instances submitted (after culling)
+    int culled = 0;     // mesh renderers outside the view
     std::size_t triangles = 0;
     int uiCommands = 0;
 };
@@ -97,7 +97,7 @@ private:
     };
     struct TransparentItem {
         float depth;
-        std::uint64_t key;  // 0 for an effect
+        std::uint64_t key;    // 0 for an effect
         std::uint32_t index;  // into _transparentInstances (meshes) or _dynamics (effects)
     };
 

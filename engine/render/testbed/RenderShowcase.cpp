@@ -61,7 +61,8 @@ GameObject* Place(const char* name, const MeshPtr& mesh, vec3 direction, float h
 }
 
 void BuildSky(const Transform& view) {
-    auto glow = std::make_shared<Mesh>(MeshGenerator::GradientDisc({0.55f, 0.62f, 0.95f, 0.45f}, {0.3f, 0.3f, 0.6f, 0.0f}));
+    auto glow =
+        std::make_shared<Mesh>(MeshGenerator::GradientDisc({0.55f, 0.62f, 0.95f, 0.45f}, {0.3f, 0.3f, 0.6f, 0.0f}));
     auto glowMaterial = std::make_shared<Material>(vec4(1.0f), true);
     glowMaterial->SetForceTransparent(true);  // the disc fades out in its vertex alpha
     GameObject* halo = GameObject::Create("Halo");
@@ -132,9 +133,19 @@ void BuildProps() {
     const float ground = 0.12f;
     std::array<MeshPtr, PropMeshes::kTreeStages> trees;
     for (int s = 0; s < PropMeshes::kTreeStages; ++s) trees[s] = std::make_shared<Mesh>(PropMeshes::Tree(s));
-    const std::array<std::pair<float, float>, 13> forest = {{{52, -18}, {58, -6}, {48, -28}, {63, 8}, {45, -12},
-                                                             {56, -32}, {61, 22}, {51, 12}, {67, -14}, {44, 30},
-                                                             {-46, -70}, {-54, -56}, {-44, -58}}};
+    const std::array<std::pair<float, float>, 13> forest = {{{52, -18},
+                                                             {58, -6},
+                                                             {48, -28},
+                                                             {63, 8},
+                                                             {45, -12},
+                                                             {56, -32},
+                                                             {61, 22},
+                                                             {51, 12},
+                                                             {67, -14},
+                                                             {44, 30},
+                                                             {-46, -70},
+                                                             {-54, -56},
+                                                             {-44, -58}}};
     for (std::size_t i = 0; i < forest.size(); ++i)
         Place("Tree", trees[0], Direction(forest[i].first, forest[i].second), ground, 0.85f + 0.12f * (i % 3),
               40.0f * i);
@@ -150,7 +161,8 @@ void BuildProps() {
 
     Place("Building", std::make_shared<Mesh>(PropMeshes::Building()), Direction(39, -6), ground, 1.0f, 15);
     Place("Gate", std::make_shared<Mesh>(PropMeshes::Gate()), Direction(17, 4), ground, 0.8f, 0);
-    GameObject* chest = Place("Chest", std::make_shared<Mesh>(PropMeshes::Chest()), Direction(27, 15), ground, 0.75f, -20);
+    GameObject* chest =
+        Place("Chest", std::make_shared<Mesh>(PropMeshes::Chest()), Direction(27, 15), ground, 0.75f, -20);
     auto coin = std::make_shared<Mesh>(PropMeshes::Coin());
     for (int i = 0; i < 5; ++i)
         Place("Coin", coin, Direction(22 + 1.6f * i, 20 + 2.2f * i), ground + 0.05f, 0.35f, 25.0f * i);

@@ -1,10 +1,12 @@
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshGenerator.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
@@ -60,6 +62,27 @@ TEST_F(EffectsTest, BurstEmitsRisesFallsShrinksAndDies) {
     engine.Step(0.3);
     EXPECT_EQ(burst->AliveCount(), 0u);
     EXPECT_FALSE(burst->IsPlaying());
+}
+
+TEST_F(EffectsTest, EffectsSortAmongTransparentMeshes) {
+    auto glass = std::make_shared<Material>(glm::vec4(1, 1, 1, 0.5f));
+    auto mesh = std::make_shared<Mesh>(MeshGenerator::Box());
+    for (float z : {-5.0f, 5.0f}) {
+        GameObject* pane = GameObject::Create("Pane");
+        pane->GetTransform().SetPosition({0, 0, z});
+        pane->AddComponent<MeshRenderer>(mesh, glass);
+    }
+    ParticleBurstSettings s;
+    s.loop = true;
+    s.minSpeed = s.maxSpeed = 0.0f;
+    s.gravity = 0.0f;
+    GameObject* sparks = GameObject::Create("Sparks");
+    sparks->AddComponent<ParticleBurst>(s)->Play();
+    engine.StepFrames(1);
+    std::vector<DrawRecord::Kind> order;
+    for (const DrawRecord& r : Renderer::Current().LastFrameDraws()) order.push_back(r.kind);
+    using K = DrawRecord::Kind;
+    EXPECT_EQ(order, (std::vector<K>{K::Mesh, K::Effects, K::Mesh}));
 }
 
 TEST_F(EffectsTest, LoopingBurstRepeatsUntilStopped) {

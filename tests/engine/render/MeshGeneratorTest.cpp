@@ -4,8 +4,8 @@
 #include <string>
 #include <tuple>
 
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 #include "engine/math/MathUtil.h"
 #include "engine/render/MeshGenerator.h"
@@ -15,9 +15,7 @@ namespace tavrill {
 namespace {
 
 using Key = std::tuple<long, long, long>;
-Key Weld(const glm::vec3& p) {
-    return {std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
-}
+Key Weld(const glm::vec3& p) { return {std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)}; }
 
 // Closed and consistently wound: welding corners by position, every directed
 // edge a->b is matched by as many b->a edges.
@@ -75,10 +73,15 @@ TEST(MeshGenerator, SolidsAreClosedOutwardAndTheRightSize) {
     const SolidCase cases[] = {
         {"icosphere", [] { return MeshGenerator::Icosphere(1.0f, 3); }, 4.0f / 3.0f * pi, 0.03f},
         {"uv sphere", [] { return MeshGenerator::UvSphere(1.0f, 32, 16); }, 4.0f / 3.0f * pi, 0.04f},
-        {"box", [] { return MeshGenerator::Box({1, 2, 3}); }, 6.0f, 1e-4f},
+        {"box",
+         [] {
+             return MeshGenerator::Box({1, 2, 3});
+         },
+         6.0f, 1e-4f},
         {"cylinder", [] { return MeshGenerator::Cylinder(1.0f, 2.0f, 64); }, 2.0f * pi, 0.01f},
         {"cone", [] { return MeshGenerator::Cone(1.0f, 3.0f, 64); }, pi, 0.01f},
-        {"capsule", [] { return MeshGenerator::Capsule(0.5f, 3.0f, 48, 12); }, pi * 0.25f * 2.0f + 4.0f / 3.0f * pi * 0.125f, 0.02f},
+        {"capsule", [] { return MeshGenerator::Capsule(0.5f, 3.0f, 48, 12); },
+         pi * 0.25f * 2.0f + 4.0f / 3.0f * pi * 0.125f, 0.02f},
         {"torus", [] { return MeshGenerator::Torus(1.0f, 0.25f, 64, 32); }, 2.0f * pi * pi * 1.0f * 0.0625f, 0.02f},
         {"tree", [] { return PropMeshes::Tree(0); }, 0, 0},
         {"stump", [] { return PropMeshes::Tree(PropMeshes::kTreeStages - 1); }, 0, 0},
@@ -108,9 +111,10 @@ TEST(MeshGenerator, ConvexSolidsFaceAwayFromTheirCentre) {
     for (const Mesh& mesh : {MeshGenerator::Icosphere(1.0f, 1), MeshGenerator::Box(glm::vec3(2.0f)),
                              MeshGenerator::Cylinder(), MeshGenerator::Cone(), MeshGenerator::Capsule()})
         for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-            const glm::vec3 centroid = (mesh.vertices[mesh.indices[i]].position +
-                                        mesh.vertices[mesh.indices[i + 1]].position +
-                                        mesh.vertices[mesh.indices[i + 2]].position) / 3.0f;
+            const glm::vec3 centroid =
+                (mesh.vertices[mesh.indices[i]].position + mesh.vertices[mesh.indices[i + 1]].position +
+                 mesh.vertices[mesh.indices[i + 2]].position) /
+                3.0f;
             ASSERT_GT(glm::dot(mesh.vertices[mesh.indices[i]].normal, centroid), 0.0f);
         }
 }
@@ -138,7 +142,8 @@ TEST(MeshGenerator, CapPatchLiesOnItsSphereAndFacesOut) {
     float maxAngle = 0.0f;
     for (const MeshVertex& v : mesh.vertices) {
         EXPECT_NEAR(glm::length(v.position), 12.5f, 1e-3f);
-        maxAngle = std::max(maxAngle, std::acos(std::clamp(glm::dot(glm::normalize(v.position), desc.center), -1.0f, 1.0f)));
+        maxAngle =
+            std::max(maxAngle, std::acos(std::clamp(glm::dot(glm::normalize(v.position), desc.center), -1.0f, 1.0f)));
         EXPECT_GT(glm::dot(v.normal, glm::normalize(v.position)), 0.9f);
         EXPECT_LE(v.color.g, 1.0f);
     }
@@ -228,8 +233,8 @@ TEST(PropMeshes, PropsCarryTheirColoursInTheVertices) {
 
 TEST(Mesh, AppendWithAMirrorKeepsFacesOutward) {
     Mesh mesh;
-    mesh.Append(MeshGenerator::Box(), glm::mat4(glm::vec4(-1, 0, 0, 0), glm::vec4(0, 1, 0, 0), glm::vec4(0, 0, 1, 0),
-                                                glm::vec4(0, 0, 0, 1)));
+    mesh.Append(MeshGenerator::Box(),
+                glm::mat4(glm::vec4(-1, 0, 0, 0), glm::vec4(0, 1, 0, 0), glm::vec4(0, 0, 1, 0), glm::vec4(0, 0, 0, 1)));
     EXPECT_NEAR(SignedVolume(mesh), 1.0f, 1e-4f);
     EXPECT_TRUE(NormalsMatchWinding(mesh));
 }

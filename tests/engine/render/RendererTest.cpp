@@ -1,8 +1,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -179,8 +179,10 @@ TEST_F(RendererTest, UiBatchIsDrawnOverTheSceneAndCleared) {
     UiBatch& ui = UiBatch::Current();
     const std::uint8_t pixel[4] = {255, 0, 0, 255};
     const TextureHandle red = ui.CreateTexture(1, 1, pixel);
-    const UiVertex quad[4] = {{{0, 0}, {0, 0}, {1, 1, 1, 1}}, {{10, 0}, {1, 0}, {1, 1, 1, 1}},
-                              {{10, 10}, {1, 1}, {1, 1, 1, 1}}, {{0, 10}, {0, 1}, {1, 1, 1, 1}}};
+    const UiVertex quad[4] = {{{0, 0}, {0, 0}, {1, 1, 1, 1}},
+                              {{10, 0}, {1, 0}, {1, 1, 1, 1}},
+                              {{10, 10}, {1, 1}, {1, 1, 1, 1}},
+                              {{0, 10}, {0, 1}, {1, 1, 1, 1}}};
     const std::uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
     ui.Submit(0, quad, indices);
     ui.Submit(0, quad, indices);

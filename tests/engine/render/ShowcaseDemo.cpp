@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
     SceneManager::LoadScene("Showcase");
     if (argc > 5) {
         const float lat = std::stof(argv[3]) * Math::kDeg2Rad, lon = std::stof(argv[4]) * Math::kDeg2Rad;
-        const glm::vec3 eye = std::stof(argv[5]) * glm::vec3(std::cos(lat) * std::sin(lon), std::sin(lat),
-                                                            -std::cos(lat) * std::cos(lon));
+        const glm::vec3 eye = std::stof(argv[5]) *
+                              glm::vec3(std::cos(lat) * std::sin(lon), std::sin(lat), -std::cos(lat) * std::cos(lon));
         Camera::Main()->GetTransform().SetPositionAndRotation(eye, Math::LookRotation(-eye));
     }
     for (int i = 0; i < frames && window.PollEvents(nullptr); ++i) {

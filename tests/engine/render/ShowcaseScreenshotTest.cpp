@@ -60,8 +60,10 @@ TEST(ShowcaseScreenshot, DrawsThePlanetOverTheSky) {
         SceneManager::LoadScene("Showcase");
         // A HUD-like strip, to see the UI drawn over the scene.
         UiBatch& ui = UiBatch::Current();
-        const UiVertex strip[4] = {{{20, 900}, {0, 0}, {1, 1, 1, 0.9f}}, {{520, 900}, {1, 0}, {1, 1, 1, 0.9f}},
-                                   {{520, 940}, {1, 1}, {1, 1, 1, 0.9f}}, {{20, 940}, {0, 1}, {1, 1, 1, 0.9f}}};
+        const UiVertex strip[4] = {{{20, 900}, {0, 0}, {1, 1, 1, 0.9f}},
+                                   {{520, 900}, {1, 0}, {1, 1, 1, 0.9f}},
+                                   {{520, 940}, {1, 1}, {1, 1, 1, 0.9f}},
+                                   {{20, 940}, {0, 1}, {1, 1, 1, 0.9f}}};
         const std::uint32_t quad[6] = {0, 1, 2, 0, 2, 3};
         for (int frame = 0; frame < 30; ++frame) {
             ASSERT_TRUE(window.PollEvents(nullptr));
