@@ -1,9 +1,81 @@
 #pragma once
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/ObjectRef.h"
+#include "game/flow/GameEnums.h"
 
 namespace tavrill {
 
-// Follows the hero over the planet.
-class CameraController : public Component {};
+class Camera;
+class CreativeController;
+class LevelController;
+class SpawnManager;
+
+// Follows the anchor node carried by the hero, so the view rides over the
+// curved planet and turns with the hero's body frame. At the start of play,
+// and again after a failure, it flies in from 100 units behind the hero.
+class CameraController : public Component {
+public:
+    static constexpr float kStartAnimationDuration = 1.5f;
+    static constexpr float kFlyInDistance = 100.0f;
+    static constexpr float kSkyboxColorDuration = 0.5f;
+
+    float SmoothTime = 0.25f;       // seconds of the position follow
+    float RotationSpeed = 100.0f;   // rotation follow factor per second
+    ObjectRef<GameObject> CameraReferance;  // the hero's CameraRef, or DungeonCameraRef in dungeon episodes
+    tavrill::Camera* Camera = nullptr;
+    GameObject* Skybox = nullptr;  // plane behind everything, used only by the creative background
+    glm::vec4 SkyboxDefaultColor{0.47f, 0.72f, 0.93f, 1.0f};
+    tavrill::LevelController* LevelController = nullptr;
+    tavrill::SpawnManager* SpawnManager = nullptr;
+    tavrill::CreativeController* CreativeController = nullptr;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void FixedUpdate() override;
+
+    // Game state Loaded: picks the anchor on the spawned hero.
+    void Init();
+    // Game state Playing: the fly-in, or the follow again after a pause.
+    void GameStarted();
+    // Planets call it with true; a gold dungeon with false and its own colour.
+    void ChangeSkyboxColor(bool isInEpisode, const glm::vec4& goldDungeonColor);
+
+    // The anchor and the node the fly-in starts behind (the hero's root),
+    // for levels and tests that place the camera without a spawned hero.
+    void SetCameraReferance(GameObject* anchor, GameObject* hero);
+
+    // The fly-in's eased progress at `elapsed` seconds: smoothstep of elapsed / duration.
+    static float StartAnimationProgress(float elapsed);
+    // Screen pixels of a world point (top-left origin); z <= 0 behind the camera.
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+
+    bool IsPlaying() const { return _isPlaying; }
+    bool IsStartAnimationPlaying() const { return _isStartAnimationPlaying; }
+    bool EnableZoomTrigger() const { return _enableZoomTrigger; }
+    const glm::vec3& SpawnPosition() const { return _spawnPosition; }
+
+private:
+    void OnStateChanged(GameState state, int level);
+    void StepStartAnimation(float dt);
+    void Follow(float dt);
+    void ApplyCreativeBackground();
+
+    glm::vec3 _velocity{0.0f};
+    bool _isPlaying = false;
+    glm::vec3 _spawnPosition{0.0f};
+    glm::quat _spawnRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool _enableZoomTrigger = true;
+    bool _isStartAnimationPlaying = false;
+    float _startAnimationElapsedTime = 0.0f;
+    float _startAnimationDuration = kStartAnimationDuration;
+    bool _useCreativeBackground = false;
+    ObjectRef<GameObject> _hero;
+    Subscription _stateChanged;
+};
 
 }  // namespace tavrill

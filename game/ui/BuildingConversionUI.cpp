@@ -1,0 +1,81 @@
+#include "game/ui/BuildingConversionUI.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/characters/PlayerController.h"
+#include "game/economy/EconomyUtil.h"
+#include "game/flow/GameController.h"
+#include "game/world/SpawnManager.h"
+
+namespace tavrill {
+
+namespace {
+
+void SetText(Text* label, int amount) {
+    if (label) label->SetContent(EconomyUtil::GetCurrencyString(amount));
+}
+
+}  // namespace
+
+void BuildingConversionUI::Init(Transform* buildingTransform, OfferType offerType) {
+    _buildingTransform = buildingTransform;
+    _offerType = offerType;
+    UiIcon icon;
+    if (offerType == OfferType::WoodToGold)
+        icon = WoodIconSprite;
+    else if (offerType == OfferType::StoneToGold)
+        icon = StoneIconSprite;
+    else
+        return;
+    for (Image* image : {Offer1InputImage, Offer2InputImage})
+        if (image) image->SetSprite(UiIcons::Current().Sprite(icon));
+}
+
+void BuildingConversionUI::Refresh(bool enableOffer1, bool enableOffer2, int offer1Input, int offer2Input,
+                                   int offer1Gold, int offer2Gold, bool canBuyAny) {
+    if (Offer1Button) Offer1Button->SetInteractable(canBuyAny);
+    if (Offer1InputText) Offer1InputText->SetColor(canBuyAny ? _whiteColor : _redColor);
+    if (ProgressParent) ProgressParent->SetActive(_isProgressActive);
+    if (Offer1) Offer1->SetActive(enableOffer1);
+    if (Offer2) Offer2->SetActive(enableOffer2);
+    SetText(Offer1InputText, offer1Input);
+    SetText(Offer2InputText, offer2Input);
+    SetText(Offer1OutputText, offer1Gold);
+    SetText(Offer2OutputText, offer2Gold);
+    if (Offer1RectTransform)
+        Offer1RectTransform->SetAnchoredPosition({enableOffer2 ? -kPosX : 0.0f, Offer1RectTransform->AnchoredPosition().y});
+}
+
+void BuildingConversionUI::UpdateProgressText(int progressAmount) { SetText(ProgressText, progressAmount); }
+
+void BuildingConversionUI::SetProgressEnabled(bool isEnabled) {
+    if (isEnabled != _isProgressActive) _progressTime = 0.0f;
+    _isProgressActive = isEnabled;
+    if (ProgressParent) ProgressParent->SetActive(isEnabled);
+}
+
+void BuildingConversionUI::Update() {
+    if (!_isProgressActive) return;
+    if (FillRectTransform) FillRectTransform->SetSizeDelta({_progressTime * kFillSizeX * 0.5f, kFillSizeY});
+    _progressTime += Time::DeltaTime();
+    if (_progressTime >= kProgressLoop) _progressTime = 0.0f;
+}
+
+void BuildingConversionUI::DetermineReward() {
+    GameController* game = GameController::Instance.Get();
+    SpawnManager* spawner = game ? game->SpawnManager() : nullptr;
+    PlayerController* hero = spawner ? spawner->InstantiatedPlayer : nullptr;
+    if (hero && _offerType == OfferType::WoodToGold) _rewardGold = hero->PlayerInfo.AxeLevel * 50;
+    if (hero && _offerType == OfferType::StoneToGold) _rewardGold = hero->PlayerInfo.PickaxeLevel * 50;
+    if (AdText) AdText->SetContent("GET  " + EconomyUtil::GetCurrencyString(_rewardGold));
+}
+
+void BuildingConversionUI::OnRewardedButtonClicked() {
+    // Nothing to show until a rewarded video can be loaded (see HandleRewardedEnabled).
+}
+
+}  // namespace tavrill

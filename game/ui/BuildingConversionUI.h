@@ -1,0 +1,62 @@
+#pragma once
+#include <glm/vec4.hpp>
+
+#include "engine/ui/IconAtlas.h"
+#include "game/ui/BuildingPanel.h"
+
+namespace tavrill {
+
+class Button;
+class Image;
+class Text;
+
+// The panel over a conversion building: one or two wood-or-stone-for-gold
+// offers, a looping bar while a conversion runs, and the rewarded button.
+class BuildingConversionUI : public BuildingPanel {
+public:
+    static constexpr float kFillSizeX = 153.3f;
+    static constexpr float kFillSizeY = 49.52485f;
+    static constexpr float kPosX = 80.0f;
+    static constexpr float kProgressLoop = 2.0f;  // seconds
+
+    GameObject* Offer1 = nullptr;
+    GameObject* Offer2 = nullptr;
+    RectTransform* Offer1RectTransform = nullptr;
+    Button* Offer1Button = nullptr;
+    Text* Offer1InputText = nullptr;
+    Text* Offer1OutputText = nullptr;
+    Text* Offer2InputText = nullptr;
+    Text* Offer2OutputText = nullptr;
+    Image* Offer1InputImage = nullptr;
+    Image* Offer2InputImage = nullptr;
+    UiIcon WoodIconSprite = UiIcon::Log;
+    UiIcon StoneIconSprite = UiIcon::Stone;
+    GameObject* ProgressParent = nullptr;
+    RectTransform* FillRectTransform = nullptr;
+    Text* ProgressText = nullptr;
+    Text* AdText = nullptr;
+
+    void Update() override;
+
+    void Init(Transform* buildingTransform, OfferType offerType);
+    void Refresh(bool enableOffer1, bool enableOffer2, int offer1Input, int offer2Input, int offer1Gold, int offer2Gold,
+                 bool canBuyAny);
+    void UpdateProgressText(int progressAmount);
+    void SetProgressEnabled(bool isEnabled);
+    void OnRewardedButtonClicked();
+
+    int RewardGold() const { return _rewardGold; }
+    bool IsProgressActive() const { return _isProgressActive; }
+
+protected:
+    void DetermineReward() override;
+
+private:
+    int _rewardGold = 0;
+    glm::vec4 _whiteColor{1.0f};
+    glm::vec4 _redColor{1.0f, 0.0f, 0.0f, 1.0f};
+    bool _isProgressActive = false;
+    float _progressTime = 0.0f;
+};
+
+}  // namespace tavrill

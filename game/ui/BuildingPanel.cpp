@@ -1,0 +1,111 @@
+#include "game/ui/BuildingPanel.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/tween/Sequence.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "game/characters/CameraController.h"
+#include "game/creative/CreativeController.h"
+#include "game/flow/GameController.h"
+
+namespace tavrill {
+
+namespace {
+
+bool BuildingUiSwitchedOff() {
+    CreativeController* creative = CreativeController::Instance.Get();
+    return creative && creative->IsActive && !creative->EnableBuildingUI;
+}
+
+void SetScale(GameObject* half, float scale) {
+    if (half) half->GetTransform().SetLocalScale(glm::vec3(scale));
+}
+
+Tween ScaleHalf(GameObject* half, float to) {
+    return Tween::Scale(half->GetTransform(), to, BuildingPanel::kShowHideDuration).SetEase(Ease::OutBack);
+}
+
+}  // namespace
+
+void BuildingPanel::Awake() {
+    if (Canvas) Canvas->SetEnabled(false);
+    if (CanvasGroup) CanvasGroup->SetAlpha(0.0f);
+    SetScale(CanvasContentTop, 0.0f);
+    SetScale(CanvasContentBottom, 0.0f);
+    if (CanvasContentBottom) CanvasContentBottom->SetActive(false);
+    _isRewardedVideoWatched = false;
+}
+
+void BuildingPanel::Start() {
+    if (GameController* game = GameController::Instance.Get()) _cameraController = game->CameraController();
+}
+
+void BuildingPanel::OpenUI() {
+    if (BuildingUiSwitchedOff()) return;
+    Log::Info("Opening UI");
+    DetermineReward();
+    _isOpen = true;
+    SetScale(CanvasContentTop, 0.0f);
+    SetScale(CanvasContentBottom, 0.0f);
+    if (Canvas) Canvas->SetEnabled(true);
+    if (CanvasGroup) CanvasGroup->SetBlocksRaycasts(true);
+    HandleRewardedEnabled();
+    FollowBuilding();
+    _showHideSequence.Kill();
+    Sequence sequence = Sequence::Create();
+    if (CanvasContentTop) sequence.Join(ScaleHalf(CanvasContentTop, 1.0f));
+    if (CanvasContentBottom) sequence.Join(ScaleHalf(CanvasContentBottom, 1.0f));
+    if (tavrill::CanvasGroup* group = CanvasGroup)
+        sequence.Join(Tween::Fade(
+            group, [group] { return group->Alpha(); }, [group](const float& a) { group->SetAlpha(a); }, 1.0f,
+            kShowHideDuration));
+    sequence.SetTarget(this);
+    _showHideSequence = sequence;
+}
+
+void BuildingPanel::CloseUI() {
+    if (BuildingUiSwitchedOff()) return;
+    SetScale(CanvasContentBottom, 0.0f);
+    _isOpen = false;
+    _showHideSequence.Kill();
+    Sequence sequence = Sequence::Create();
+    if (CanvasContentTop) sequence.Join(ScaleHalf(CanvasContentTop, 0.0f));
+    if (CanvasContentBottom) sequence.Join(ScaleHalf(CanvasContentBottom, 0.0f));
+    if (tavrill::CanvasGroup* group = CanvasGroup)
+        sequence.Join(Tween::Fade(
+            group, [group] { return group->Alpha(); }, [group](const float& a) { group->SetAlpha(a); }, 0.0f,
+            kShowHideDuration));
+    sequence.AppendCallback([this] {
+        if (Canvas) Canvas->SetEnabled(false);
+        if (CanvasGroup) CanvasGroup->SetBlocksRaycasts(false);
+    });
+    sequence.SetTarget(this);
+    _showHideSequence = sequence;
+}
+
+void BuildingPanel::HandleRewardedEnabled() {
+    // Rewarded videos arrive with the ads layer; until one can be loaded the button stays hidden.
+    const bool isRewardedEnabled = false;
+    if (CanvasContentBottom) CanvasContentBottom->SetActive(isRewardedEnabled);
+    Log::Warning("isRewardedEnabled : ", isRewardedEnabled ? "True" : "False");
+}
+
+void BuildingPanel::LateUpdate() {
+    if (_isOpen) FollowBuilding();
+}
+
+void BuildingPanel::FollowBuilding() {
+    if (!_buildingTransform || !_cameraController) return;
+    const glm::vec3 screen = _cameraController->WorldToScreenPoint(_buildingTransform->Position());
+    auto place = [&](RectTransform* half, float dy) {
+        if (!half) return;
+        half->SetScreenPosition(glm::vec2(screen));
+        half->SetAnchoredPosition(half->AnchoredPosition() + glm::vec2(0.0f, dy));
+    };
+    place(CanvasContentTopRectTransform, kTopOffset);
+    place(CanvasContentBottomRectTransform, -kBottomOffset);
+}
+
+}  // namespace tavrill

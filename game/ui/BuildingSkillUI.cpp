@@ -1,0 +1,104 @@
+#include "game/ui/BuildingSkillUI.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/economy/EconomyUtil.h"
+
+namespace tavrill {
+
+namespace {
+
+void ShowRow(RectTransform* row, bool shown) {
+    if (row) row->GetGameObject()->SetActive(shown);
+}
+
+}  // namespace
+
+const char* BuildingSkillUI::TitleFor(OfferType offerType) {
+    switch (offerType) {
+    case OfferType::Power: return "Power +1";
+    case OfferType::Strength: return "Strength +1";
+    case OfferType::Agility: return "Agility +1";
+    case OfferType::Heal: return "Heal";
+    case OfferType::WoodCutting: return "Wood Cutting +1";
+    case OfferType::StoneMining: return "Stone Mining +1";
+    default: return nullptr;
+    }
+}
+
+void BuildingSkillUI::Init(Transform* buildingTransform, OfferType offerType, const Cost& playerResouce,
+                           const Cost& totalCost) {
+    _buildingTransform = buildingTransform;
+    _offerType = offerType;
+    if (const char* title = TitleFor(offerType)) {
+        if (TitleText) TitleText->SetContent(title);
+        if (CostParent) CostParent->SetActive(true);
+    }
+    _totalCost = totalCost;
+    LayoutCostRows();
+    RefreshCost(playerResouce, totalCost);
+}
+
+void BuildingSkillUI::LayoutCostRows() {
+    _rectTransforms.clear();
+    const std::pair<RectTransform*, int> rows[] = {
+        {GoldRectTransform, _totalCost.Gold}, {StoneRectTransform, _totalCost.Stone}, {WoodRectTransform, _totalCost.Wood}};
+    for (auto [row, amount] : rows) {
+        ShowRow(row, amount > 0);
+        if (row && amount > 0) _rectTransforms.push_back(row);
+    }
+    static const std::vector<float> kRowHeights[] = {{}, {8.0f}, {23.0f, -7.0f}, {38.0f, 8.0f, -22.0f}};
+    const std::vector<float>& heights = kRowHeights[_rectTransforms.size()];
+    for (std::size_t i = 0; i < _rectTransforms.size(); ++i)
+        _rectTransforms[i]->SetAnchoredPosition({0.0f, heights[i]});
+}
+
+void BuildingSkillUI::RefreshCost(const Cost& playerResource, const Cost& totalCost) {
+    _totalCost = totalCost;
+    auto show = [&](Text* label, int have, int price) {
+        if (!label) return;
+        label->SetColor(have < price ? _redColor : _whiteColor);
+        label->SetContent(std::to_string(price));  // the full price, never shortened
+    };
+    show(GoldText, playerResource.Gold, totalCost.Gold);
+    show(StoneText, playerResource.Stone, totalCost.Stone);
+    show(WoodText, playerResource.Wood, totalCost.Wood);
+}
+
+void BuildingSkillUI::DetermineReward() {
+    _rewardCost = Cost{};
+    enum class Pick { Gold, Stone, Wood };
+    std::vector<Pick> candidates;
+    if (_totalCost.Gold > 0) candidates.push_back(Pick::Gold);
+    if (_totalCost.Stone > 0) candidates.push_back(Pick::Stone);
+    if (_totalCost.Wood > 0) candidates.push_back(Pick::Wood);
+    if (candidates.empty()) return;
+    const Pick pick = candidates[static_cast<std::size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
+    int amount = 0;
+    UiIcon icon = GoldSprite;
+    switch (pick) {
+    case Pick::Gold: amount = _rewardCost.Gold = _totalCost.Gold; break;
+    case Pick::Stone:
+        amount = _rewardCost.Stone = _totalCost.Stone;
+        icon = StoneSprite;
+        break;
+    case Pick::Wood:
+        amount = _rewardCost.Wood = _totalCost.Wood;
+        icon = WoodSprite;
+        break;
+    }
+    if (AdText) AdText->SetContent("GET  " + EconomyUtil::GetCurrencyString(amount));
+    if (ResourceImage) ResourceImage->SetSprite(UiIcons::Current().Sprite(icon));
+}
+
+void BuildingSkillUI::OnRewardedButtonClicked() {
+    // Nothing to show until a rewarded video can be loaded (see HandleRewardedEnabled).
+}
+
+}  // namespace tavrill

@@ -1,0 +1,59 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/tween/Tween.h"
+#include "game/economy/Cost.h"
+
+namespace tavrill {
+
+class CameraController;
+class RectTransform;
+class Text;
+class Transform;
+
+// The panel over an unlock event: how much of each resource has been paid
+// towards its price, as "paid/total" rows that follow the event on screen.
+class CostUI : public Component {
+public:
+    static constexpr float kShowHideDuration = 0.25f;
+    static constexpr float kRowX = 26.8f;
+
+    Text* WoodText = nullptr;
+    Text* StoneText = nullptr;
+    Text* GoldText = nullptr;
+    Text* KeyText = nullptr;  // may be absent
+    RectTransform* WoodRectTransform = nullptr;
+    RectTransform* StoneRectTransform = nullptr;
+    RectTransform* GoldRectTransform = nullptr;
+    RectTransform* KeyRectTransform = nullptr;
+
+    void Start() override;
+    void LateUpdate() override;
+
+    void Init(const Cost& paidCost, const Cost& totalCost);
+    void Refresh(const Cost& paidCost, const Cost& totalCost);
+    void Show(Transform* uiPositionReferance);
+    void Hide(std::function<void()> callback);
+    void HideWithoutAnimation();
+
+    bool IsShowing() const { return _isShowing; }
+    const std::vector<RectTransform*>& VisibleRows() const { return _rectTransforms; }
+    const glm::vec3& UiPosition() const { return _uiPosition; }
+
+private:
+    void Follow();
+
+    std::vector<RectTransform*> _rectTransforms;
+    bool _isShowing = false;
+    CameraController* _cameraController = nullptr;
+    glm::vec3 _uiPosition{0.0f};
+    glm::vec3 _initialScale{1.0f};
+    Tween _scaleTween;
+};
+
+}  // namespace tavrill

@@ -1,0 +1,30 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace tavrill {
+
+class CanvasGroup;
+class RectTransform;
+class Text;
+
+// A rising "+n" over the place a resource was gathered; the HUD takes it from
+// the pool, tweens it and gives it back.
+class ResourceUI : public Component {
+public:
+    static constexpr float kStartHeight = 100.0f;
+
+    Text* ResourceText = nullptr;
+    tavrill::CanvasGroup* CanvasGroup = nullptr;
+    tavrill::RectTransform* RectTransform = nullptr;
+
+    void Awake() override;
+    // gether: "+" for a gain, "-" for a loss.
+    void Init(int amount, bool gether);
+};
+
+// One class per resource, as the HUD's templates name them.
+class WoodUI : public ResourceUI {};
+class StoneUI : public ResourceUI {};
+class GoldUI : public ResourceUI {};
+
+}  // namespace tavrill
