@@ -16,6 +16,7 @@ using NavGeometry::Cross2;
 namespace {
 
 constexpr float kSamePoint2 = 1e-12f;
+constexpr float kSamePlaneCos = 0.99999f;
 
 bool Same(const glm::vec2& a, const glm::vec2& b) {
     glm::vec2 d = a - b;
@@ -27,6 +28,13 @@ float Orient(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const g
     return glm::dot(glm::cross(b - a, c - a), n);
 }
 
+bool HasVertex(const std::array<std::uint32_t, 3>& vertices, int vertex) {
+    const auto v = static_cast<std::uint32_t>(vertex);
+    return vertices[0] == v || vertices[1] == v || vertices[2] == v;
+}
+
+bool HasVertex(const NavNode& node, int vertex) { return HasVertex(node.Vertices, vertex); }
+
 void Emit(std::vector<glm::vec3>& points, const glm::vec3& p) {
     if (!points.empty()) {
         glm::vec3 d = points.back() - p;
@@ -35,11 +43,17 @@ void Emit(std::vector<glm::vec3>& points, const glm::vec3& p) {
     points.push_back(p);
 }
 
+// The point where the line crosses edge ab, from the sides of a and b.
+void EmitCut(std::vector<glm::vec3>& points, const glm::vec3& a, const glm::vec3& b, float sa, float sb) {
+    float w = sa == sb ? 0.5f : sa / (sa - sb);
+    Emit(points, a + w * (b - a));
+}
+
 // Lays the regions of a corridor into one plane: the first in its own plane,
 // each next one turned about the portal it is entered by.
 class Unfolder {
 public:
-    Unfolder(const glm::vec3& origin, const glm::vec3& normal) : _origin(origin) {
+    Unfolder(const glm::vec3& origin, const glm::vec3& normal) : _origin(origin), _normal(normal) {
         glm::vec3 side = std::abs(normal.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
         _u = glm::normalize(glm::cross(side, normal));
         _v = glm::cross(normal, _u);
@@ -56,8 +70,11 @@ public:
         glm::vec2 right = glm::vec2(e2.y, -e2.x) / std::max(glm::length(e2), 1e-12f);
         return _a2 + t * e2 + h * right;
     }
-    // Crossing a portal whose region behind lies on the left of a to b.
-    void Enter(const glm::vec3& a, const glm::vec3& b, const glm::vec2& a2, const glm::vec2& b2) {
+    // Crossing a portal whose region behind lies on the left of a to b, into
+    // a region facing `normal`. Ground in the first region's plane needs no turning.
+    void Enter(const glm::vec3& a, const glm::vec3& b, const glm::vec2& a2, const glm::vec2& b2,
+               const glm::vec3& normal) {
+        if (!_turned && glm::dot(normal, _normal) >= kSamePlaneCos) return;
         _a = a;
         _b = b;
         _a2 = a2;
@@ -66,7 +83,7 @@ public:
     }
 
 private:
-    glm::vec3 _origin, _u, _v;
+    glm::vec3 _origin, _normal, _u, _v;
     bool _turned = false;
     glm::vec3 _a{0.0f}, _b{0.0f};
     glm::vec2 _a2{0.0f}, _b2{0.0f};
@@ -103,7 +120,7 @@ void NavFunnel::Unfold(const NavGraph& graph, const NavCorridor& corridor) {
         const NavRegions::Portal& portal = regions.PortalAt(p);
         glm::vec2 a2 = plane.Place(portal.A), b2 = plane.Place(portal.B);
         _portals.push_back(Portal{b2, a2, portal.B, portal.A});
-        plane.Enter(portal.A, portal.B, a2, b2);
+        plane.Enter(portal.A, portal.B, a2, b2, regions.At(portal.Neighbour).Normal);
     }
     glm::vec2 end2 = plane.Place(corridor.EndPoint);
     _portals.push_back(Portal{end2, end2, corridor.EndPoint, corridor.EndPoint});
@@ -192,88 +209,144 @@ void NavFunnel::WalkTriangles(const NavGraph& graph, const NavCorridor& corridor
                               std::vector<std::int32_t>& nodes) {
     const NavRegions& regions = graph.Regions();
     int region = regions.RegionOf(corridor.StartNode);
-    int entryNode = corridor.StartNode;
-    glm::vec3 entryPoint = corridor.StartPoint;
+    Crossing entry{corridor.StartNode, corridor.StartPoint, -1, 0, 0};
     const std::size_t portalCount = corridor.Portals.size();
     for (std::size_t j = 0; j <= portalCount; ++j) {
-        int exitNode = corridor.EndNode, nextNode = -1;
-        glm::vec3 exitPoint = corridor.EndPoint;
+        Crossing exit{corridor.EndNode, corridor.EndPoint, -1, 0, 0}, next = exit;
         if (j < portalCount) {
-            const NavRegions::Portal& portal = regions.PortalAt(corridor.Portals[j]);
-            float s = _crossings[j + 1];
-            exitPoint = portal.A + s * (portal.B - portal.A);
-            const NavRegions::PortalEdge& edge = regions.EdgeAt(corridor.Portals[j], s);
-            exitNode = edge.Inside;
-            nextNode = edge.Outside;
+            const int p = corridor.Portals[j];
+            const NavRegions::Portal& portal = regions.PortalAt(p);
+            const float s = _crossings[j + 1];
+            const NavRegions::PortalEdge& edge = regions.EdgeAt(p, s);
+            glm::vec3 at = s == 0.0f ? portal.A : s == 1.0f ? portal.B : portal.A + s * (portal.B - portal.A);
+            int vertex = s == 0.0f ? static_cast<int>(edge.First) : s == 1.0f ? static_cast<int>(edge.Last) : -1;
+            exit = Crossing{edge.Inside, at, vertex, edge.First, edge.Last};
+            next = Crossing{edge.Outside, at, vertex, edge.First, edge.Last};
         }
-        Walk(graph, region, entryNode, entryPoint, exitNode, exitPoint, split, nodes);
-        if (split) Emit(*split, exitPoint);
+        Walk(graph, region, entry, exit, split, nodes);
+        if (split) Emit(*split, exit.point);
         if (j < portalCount) region = regions.PortalAt(corridor.Portals[j]).Neighbour;
-        entryNode = nextNode;
-        entryPoint = exitPoint;
+        entry = next;
     }
 }
 
 // Along the straight line inside one flat region, out of each triangle by
 // the edge the line leaves it through. Lines along an edge or through a
-// corner can leave it unclear; then any chain of the region's triangles does.
-void NavFunnel::Walk(const NavGraph& graph, int region, int from, const glm::vec3& fromPoint, int to,
-                     const glm::vec3& toPoint, std::vector<glm::vec3>* split, std::vector<std::int32_t>& nodes) {
-    const NavRegions& regions = graph.Regions();
+// corner can leave that unclear; then any chain of the region's triangles does.
+void NavFunnel::Walk(const NavGraph& graph, int region, const Crossing& entry, const Crossing& exit,
+                     std::vector<glm::vec3>* split, std::vector<std::int32_t>& nodes) {
     const std::size_t firstNode = nodes.size(), firstPoint = split ? split->size() : 0;
-    nodes.push_back(from);
-    if (from == to) return;
-    const glm::vec3 n = regions.At(region).Normal;
-    int node = from, previous = -1;
-    for (int steps = 0; steps <= NavRegions::kMaxTriangles && node != to; ++steps) {
-        const NavNode& triangle = graph.Node(node);
-        int bestSlot = -1;
-        float bestBeyond = 0.0f, cut0 = 0.0f, cut1 = 0.0f;
-        for (int k = 0; k < 3; ++k) {
-            int next = triangle.Neighbours[k];
-            if (next < 0 || next == previous || regions.RegionOf(next) != region) continue;
-            const glm::vec3 &c0 = graph.Corner(node, k), &c1 = graph.Corner(node, k == 2 ? 0 : k + 1);
-            float beyond = Orient(c0, c1, toPoint, n);
-            if (beyond >= bestBeyond) continue;
-            float s0 = Orient(fromPoint, toPoint, c0, n), s1 = Orient(fromPoint, toPoint, c1, n);
-            if ((s0 > 0.0f && s1 > 0.0f) || (s0 < 0.0f && s1 < 0.0f)) continue;
-            bestSlot = k;
-            bestBeyond = beyond;
-            cut0 = s0;
-            cut1 = s1;
-        }
-        if (bestSlot < 0) break;
-        if (split) {
-            const glm::vec3 &c0 = graph.Corner(node, bestSlot), &c1 = graph.Corner(node, bestSlot == 2 ? 0 : bestSlot + 1);
-            float w = cut0 == cut1 ? 0.5f : cut0 / (cut0 - cut1);
-            Emit(*split, c0 + w * (c1 - c0));
-        }
-        previous = node;
-        node = triangle.Neighbours[bestSlot];
-        nodes.push_back(node);
+    nodes.push_back(entry.node);
+    if (entry.node == exit.node) return;
+    if (exit.vertex >= 0 && HasVertex(graph.Node(entry.node), exit.vertex)) {  // the line is no more than that corner
+        ConnectWithin(graph, region, entry.node, exit.node, exit.vertex, nodes);
+        return;
     }
-    if (node == to) return;
-    nodes.resize(firstNode);
+    int reached = WalkLine(graph, region, entry, exit, split, nodes);
+    if (reached == exit.node) return;
+    if (reached >= 0 && exit.vertex >= 0) {
+        ConnectWithin(graph, region, reached, exit.node, exit.vertex, nodes);
+        return;
+    }
+    nodes.resize(firstNode + 1);
     if (split) split->resize(firstPoint);
-    ConnectWithin(graph, region, from, to, nodes);
+    ConnectWithin(graph, region, entry.node, exit.node, -1, nodes);
 }
 
-// Breadth-first through the region's triangles, appending from to to.
-void NavFunnel::ConnectWithin(const NavGraph& graph, int region, int from, int to, std::vector<std::int32_t>& nodes) {
+// Steps along the line until the exit's triangle, or one on the exit's
+// vertex; returns where it stopped, -1 when the line left the region.
+int NavFunnel::WalkLine(const NavGraph& graph, int region, const Crossing& entry, const Crossing& exit,
+                        std::vector<glm::vec3>* split, std::vector<std::int32_t>& nodes) {
     const NavRegions& regions = graph.Regions();
+    const glm::vec3* vertices = graph.Vertices().data();
+    const glm::vec3 n = regions.At(region).Normal;
+    const glm::vec3 from = entry.point;
+    // side(v) > 0 when vertex v lies left of the line from the entry to the exit.
+    const glm::vec3 across = glm::cross(n, exit.point - from);
+    auto side = [&](std::uint32_t v) { return glm::dot(vertices[v] - from, across); };
+
+    // a and b: the ends of the edge just crossed into `node`, left and right of
+    // the line; the neighbour behind a portal sees its edge from last to first.
+    int node = entry.node;
+    std::uint32_t a = entry.last, b = entry.first;
+    if (entry.vertex == -1 && entry.first == entry.last) {
+        // The start: out of its triangle by the edge with the end beyond it that the line passes between.
+        const NavRegions::InnerNode& triangle = regions.Inner(node);
+        int slot = -1;
+        float bestBeyond = 0.0f;
+        for (int k = 0; k < 3; ++k) {
+            if (triangle.Neighbours[k] < 0) continue;
+            std::uint32_t v0 = triangle.Vertices[k], v1 = triangle.Vertices[k == 2 ? 0 : k + 1];
+            float beyond = Orient(vertices[v0], vertices[v1], exit.point, n);
+            float s0 = side(v0), s1 = side(v1);
+            if (beyond >= bestBeyond || (s0 > 0.0f && s1 > 0.0f) || (s0 < 0.0f && s1 < 0.0f)) continue;
+            slot = k;
+            bestBeyond = beyond;
+        }
+        if (slot < 0) return -1;
+        b = triangle.Vertices[slot];  // the edge runs b to a seen from this side
+        a = triangle.Vertices[slot == 2 ? 0 : slot + 1];
+        node = triangle.Neighbours[slot];
+        if (split) EmitCut(*split, vertices[a], vertices[b], side(a), side(b));
+        nodes.push_back(node);
+    }
+    float sa = side(a), sb = side(b);
+    for (int steps = 0; steps <= NavRegions::kMaxTriangles; ++steps) {
+        const NavRegions::InnerNode& triangle = regions.Inner(node);
+        const auto& v = triangle.Vertices;
+        if (node == exit.node || (exit.vertex >= 0 && HasVertex(v, exit.vertex))) return node;
+        // Entered across a to b, the triangle runs a, b, c counter-clockwise.
+        int ka = v[0] == a ? 0 : v[1] == a ? 1 : 2;
+        int kb = ka == 2 ? 0 : ka + 1, kc = kb == 2 ? 0 : kb + 1;
+        if (v[kb] != b) return -1;  // wound against its neighbours
+        std::uint32_t c = v[kc];
+        float sc = side(c);
+        int slot;
+        if (sc > 0.0f) {
+            a = c;
+            sa = sc;
+            slot = kb;  // out across b to c
+        } else {
+            b = c;
+            sb = sc;
+            slot = kc;  // out across c to a
+        }
+        if (split) EmitCut(*split, vertices[a], vertices[b], sa, sb);
+        node = triangle.Neighbours[slot];
+        if (node < 0) return -1;
+        nodes.push_back(node);
+    }
+    return -1;
+}
+
+// Breadth-first through the region's triangles (only those on `around` when
+// that is a vertex), appending the chain after from up to to.
+void NavFunnel::ConnectWithin(const NavGraph& graph, int region, int from, int to, int around,
+                              std::vector<std::int32_t>& nodes) {
+    const NavRegions& regions = graph.Regions();
+    if (_seen.size() < static_cast<std::size_t>(graph.NodeCount())) _seen.assign(graph.NodeCount(), 0);
+    if (++_seenStamp == 0) {
+        std::fill(_seen.begin(), _seen.end(), 0u);
+        _seenStamp = 1;
+    }
+    auto onAround = [&](std::int32_t t) { return around < 0 || HasVertex(graph.Node(t), around); };
     _reached.assign({from, -1});
-    for (std::size_t i = 0; i < _reached.size() && _reached[_reached.size() - 2] != to; i += 2)
+    _seen[from] = _seenStamp;
+    bool found = from == to;
+    for (std::size_t i = 0; i < _reached.size() && !found; i += 2)
         for (std::int32_t next : graph.Node(_reached[i]).Neighbours) {
-            if (next < 0 || regions.RegionOf(next) != region) continue;
-            bool seen = false;
-            for (std::size_t j = 0; j < _reached.size() && !seen; j += 2) seen = _reached[j] == next;
-            if (seen) continue;
+            if (next < 0 || _seen[next] == _seenStamp || regions.RegionOf(next) != region || !onAround(next)) continue;
+            _seen[next] = _seenStamp;
             _reached.push_back(next);
             _reached.push_back(static_cast<std::int32_t>(i));
-            if (next == to) break;
+            if (next == to) {
+                found = true;
+                break;
+            }
         }
+    if (!found) return;  // not joined within the region: the mesh folds on itself
     const std::size_t first = nodes.size();
-    for (std::int32_t i = static_cast<std::int32_t>(_reached.size()) - 2; i >= 0; i = _reached[i + 1])
+    for (std::int32_t i = static_cast<std::int32_t>(_reached.size()) - 2; i > 0; i = _reached[i + 1])
         nodes.push_back(_reached[i]);
     std::reverse(nodes.begin() + static_cast<std::ptrdiff_t>(first), nodes.end());
 }

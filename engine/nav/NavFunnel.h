@@ -40,14 +40,28 @@ private:
     void FindCrossings();
     void WalkTriangles(const NavGraph& graph, const NavCorridor& corridor, std::vector<glm::vec3>* split,
                        std::vector<std::int32_t>& nodes);
-    void Walk(const NavGraph& graph, int region, int from, const glm::vec3& fromPoint, int to,
-              const glm::vec3& toPoint, std::vector<glm::vec3>* split, std::vector<std::int32_t>& nodes);
-    void ConnectWithin(const NavGraph& graph, int region, int from, int to, std::vector<std::int32_t>& nodes);
+    // Where the path crosses into or out of a region: the triangle on this
+    // side, the point, the vertex it is on or -1, and the edge's vertices
+    // (the same for the start and the end, which cross no edge).
+    struct Crossing {
+        int node;
+        glm::vec3 point;
+        int vertex;
+        std::uint32_t first, last;
+    };
+    void Walk(const NavGraph& graph, int region, const Crossing& entry, const Crossing& exit,
+              std::vector<glm::vec3>* split, std::vector<std::int32_t>& nodes);
+    int WalkLine(const NavGraph& graph, int region, const Crossing& entry, const Crossing& exit,
+                 std::vector<glm::vec3>* split, std::vector<std::int32_t>& nodes);
+    void ConnectWithin(const NavGraph& graph, int region, int from, int to, int around,
+                       std::vector<std::int32_t>& nodes);
 
     std::vector<Portal> _portals;  // [0] the start, then the corridor's portals, last the end
     std::vector<Apex> _apexes;
     std::vector<float> _crossings;  // per portal: where the path crosses it, 0 at its right end, 1 at its left
     std::vector<std::int32_t> _reached;  // scratch for ConnectWithin: node, then the index it came from
+    std::vector<std::uint32_t> _seen;     // ConnectWithin's stamp per node
+    std::uint32_t _seenStamp = 0;
 };
 
 }  // namespace tavrill

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <queue>
 
 #include <glm/geometric.hpp>
 
@@ -59,7 +58,7 @@ void NavRegions::Build(const NavGraph& graph) {
     for (int seed = 0; seed < graph.NodeCount(); ++seed)
         if (_regionOf[seed] < 0) Grow(graph, seed, outlines);
     for (int r = 0; r < Count(); ++r) AddPortals(graph, r, outlines[r]);
-    BuildLandmarks();
+    BuildInner(graph);
     FindCore(graph);
 }
 
@@ -142,6 +141,18 @@ void NavRegions::Grow(const NavGraph& graph, int seed, std::vector<Outline>& out
     outlines.push_back(std::move(outline));
 }
 
+void NavRegions::BuildInner(const NavGraph& graph) {
+    _inner.resize(graph.NodeCount());
+    for (int n = 0; n < graph.NodeCount(); ++n) {
+        const NavNode& node = graph.Node(n);
+        _inner[n].Vertices = node.Vertices;
+        for (int k = 0; k < 3; ++k) {
+            std::int32_t next = node.Neighbours[k];
+            _inner[n].Neighbours[k] = next >= 0 && _regionOf[next] == _regionOf[n] ? next : -1;
+        }
+    }
+}
+
 // Consecutive outline edges into the same region along one straight line make a portal.
 void NavRegions::AddPortals(const NavGraph& graph, int region, const Outline& outline) {
     const auto vertices = graph.Vertices();
@@ -173,7 +184,8 @@ void NavRegions::AddPortals(const NavGraph& graph, int region, const Outline& ou
             const glm::vec3 ab = b - a;
             for (int e = i; e < end; ++e) {
                 float to = e + 1 == end ? 1.0f : glm::dot(vertices[outline.Vertices[(e + 1) % n]] - a, ab) / glm::dot(ab, ab);
-                _portalEdges.push_back(PortalEdge{to, outline.Owners[e % n], outside(e)});
+                _portalEdges.push_back(PortalEdge{to, outline.Owners[e % n], outside(e), outline.Vertices[e % n],
+                                                  outline.Vertices[(e + 1) % n]});
             }
             _portalEdgeStart.push_back(static_cast<std::uint32_t>(_portalEdges.size()));
         }
@@ -183,54 +195,8 @@ void NavRegions::AddPortals(const NavGraph& graph, int region, const Outline& ou
 }
 
 const NavRegions::PortalEdge& NavRegions::EdgeAt(int portal, float s) const {
-    std::uint32_t last = _portalEdgeStart[portal + 1] - 1;
-    for (std::uint32_t e = _portalEdgeStart[portal]; e < last; ++e)
-        if (s <= _portalEdges[e].To) return _portalEdges[e];
-    return _portalEdges[last];
-}
-
-// Walking distances from region centres, by Dijkstra over the region graph;
-// negative where `from` cannot reach.
-void NavRegions::Distances(int from, std::vector<float>& distance) const {
-    distance.assign(Count(), -1.0f);
-    using Item = std::pair<float, int>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-    distance[from] = 0.0f;
-    open.push({0.0f, from});
-    while (!open.empty()) {
-        auto [d, r] = open.top();
-        open.pop();
-        if (d > distance[r]) continue;
-        const Region& region = _regions[r];
-        for (std::uint32_t p = region.FirstPortal; p < region.FirstPortal + region.PortalCount; ++p) {
-            int next = _portals[p].Neighbour;
-            float nd = d + glm::distance(region.Centroid, _regions[next].Centroid);
-            if (distance[next] < 0.0f || nd < distance[next]) {
-                distance[next] = nd;
-                open.push({nd, next});
-            }
-        }
-    }
-}
-
-// Landmarks far apart: each next one is the region farthest from those
-// chosen (an unreachable region counts as farthest, so islands get one too).
-void NavRegions::BuildLandmarks() {
-    _landmarkDistance.assign(static_cast<std::size_t>(Count()) * kLandmarks, -1.0f);
-    if (Count() == 0) return;
-    std::vector<float> nearestLandmark(Count(), std::numeric_limits<float>::infinity());
-    std::vector<float> distance;
-    Distances(0, distance);
-    int landmark = static_cast<int>(std::max_element(distance.begin(), distance.end()) - distance.begin());
-    for (int l = 0; l < kLandmarks; ++l) {
-        Distances(landmark, distance);
-        for (int r = 0; r < Count(); ++r) {
-            _landmarkDistance[static_cast<std::size_t>(r) * kLandmarks + l] = distance[r];
-            if (distance[r] >= 0.0f) nearestLandmark[r] = std::min(nearestLandmark[r], distance[r]);
-        }
-        landmark = static_cast<int>(std::max_element(nearestLandmark.begin(), nearestLandmark.end()) -
-                                    nearestLandmark.begin());
-    }
+    auto first = _portalEdges.begin() + _portalEdgeStart[portal], last = _portalEdges.begin() + _portalEdgeStart[portal + 1] - 1;
+    return *std::lower_bound(first, last, s, [](const PortalEdge& e, float at) { return e.To < at; });
 }
 
 // The core's centre is the mean of the vertices, which sits at a planet's
@@ -247,14 +213,6 @@ void NavRegions::FindCore(const NavGraph& graph) {
         nearest = std::min(nearest, glm::distance(graph.ClosestPointOnNode(n, _coreCentre), _coreCentre));
     for (const glm::vec3& v : vertices) farthest = std::max(farthest, glm::distance(v, _coreCentre));
     if (nearest > 0.5f * farthest) _coreRadius = nearest;
-}
-
-float NavRegions::LandmarkEstimate(int region, int goalRegion) const {
-    const float *row = LandmarkRow(region), *goal = LandmarkRow(goalRegion);
-    float best = 0.0f;
-    for (int l = 0; l < kLandmarks; ++l)
-        if (row[l] >= 0.0f && goal[l] >= 0.0f) best = std::max(best, std::abs(row[l] - goal[l]));
-    return std::max(0.0f, best - _regions[region].Radius - _regions[goalRegion].Radius);
 }
 
 }  // namespace tavrill

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -13,12 +14,11 @@ class NavGraph;
 // walks instead of single triangles: open ground becomes a few dozen regions,
 // while curved ground (where no two triangles share a plane) keeps one
 // triangle per region. Two neighbouring regions meet along straight portals.
-// Also holds landmark distances over the regions, for a search estimate that
-// knows about walls and the curve of a planet.
+// Also finds the core a planet's ground wraps round, for a search estimate
+// that knows the curve.
 class NavRegions {
 public:
-    static constexpr int kMaxTriangles = 32;  // bounds a region's share of the search's expansion cap
-    static constexpr int kLandmarks = 8;
+    static constexpr int kMaxTriangles = 128;  // bounds a region's share of the search's expansion cap
 
     // The way from one region into a neighbour. The owner lies to the left
     // going from A to B, seen from the side its normal points to.
@@ -32,6 +32,12 @@ public:
     struct PortalEdge {
         float To;
         std::int32_t Inside, Outside;  // the triangles on the owner's and the neighbour's side
+        std::uint32_t First, Last;     // its vertices, in the order from A to B
+    };
+    // A triangle as a walk inside its region sees it: neighbours in other regions read as -1.
+    struct InnerNode {
+        std::array<std::uint32_t, 3> Vertices;  // as NavNode::Vertices
+        std::array<std::int32_t, 3> Neighbours;
     };
     struct Region {
         std::uint32_t FirstTriangle = 0, TriangleCount = 0;
@@ -46,6 +52,7 @@ public:
     int Count() const { return static_cast<int>(_regions.size()); }
     const Region& At(int region) const { return _regions[region]; }
     int RegionOf(int node) const { return _regionOf[node]; }
+    const InnerNode& Inner(int node) const { return _inner[node]; }
     std::span<const std::int32_t> Triangles(int region) const {
         const Region& r = _regions[region];
         return {_triangles.data() + r.FirstTriangle, r.TriangleCount};
@@ -61,27 +68,22 @@ public:
     const glm::vec3& CoreCentre() const { return _coreCentre; }
     float CoreRadius() const { return _coreRadius; }
 
-    // Lower estimate of the walking distance between any points of two regions.
-    float LandmarkEstimate(int region, int goalRegion) const;
-    const float* LandmarkRow(int region) const { return &_landmarkDistance[static_cast<std::size_t>(region) * kLandmarks]; }
-
 private:
     struct Outline;
     void Grow(const NavGraph& graph, int seed, std::vector<Outline>& outlines);
     void AddPortals(const NavGraph& graph, int region, const Outline& outline);
-    void BuildLandmarks();
     void FindCore(const NavGraph& graph);
-    void Distances(int from, std::vector<float>& distance) const;
+    void BuildInner(const NavGraph& graph);
 
     std::vector<Region> _regions;
     std::vector<std::int32_t> _regionOf;
+    std::vector<InnerNode> _inner;
     std::vector<std::int32_t> _triangles;
     std::vector<Portal> _portals;
     std::vector<std::uint32_t> _portalEdgeStart;  // portal p's edges: [start[p], start[p + 1])
     std::vector<PortalEdge> _portalEdges;
     glm::vec3 _coreCentre{0.0f};
     float _coreRadius = 0.0f;
-    std::vector<float> _landmarkDistance;  // kLandmarks per region; negative: unreachable
 };
 
 }  // namespace tavrill

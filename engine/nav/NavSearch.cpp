@@ -23,36 +23,6 @@ glm::vec3 PortalCrossing(const glm::vec3& a, const glm::vec3& b, const glm::vec3
     return a + std::clamp(s, 0.0f, 1.0f) * d1;
 }
 
-// Landmark distances run centre to centre, a little longer than the ground's
-// own; scaled down, the bound stays below the true distance.
-constexpr float kLandmarkTrust = 0.9f;
-
-// Landmark bound towards one goal region, with the landmarks that cannot
-// reach the goal switched off.
-class LandmarkBound {
-public:
-    LandmarkBound(const NavRegions& regions, int goalRegion) : _regions(regions) {
-        const float* row = regions.LandmarkRow(goalRegion);
-        for (int l = 0; l < NavRegions::kLandmarks; ++l) {
-            _goal[l] = row[l];
-            _use[l] = row[l] >= 0.0f ? 1.0f : 0.0f;
-        }
-        _goalRadius = regions.At(goalRegion).Radius;
-    }
-    float operator()(int region) const {
-        const float* row = _regions.LandmarkRow(region);
-        float best = 0.0f;
-        for (int l = 0; l < NavRegions::kLandmarks; ++l) best = std::max(best, _use[l] * std::abs(row[l] - _goal[l]));
-        return kLandmarkTrust * (best - _regions.At(region).Radius - _goalRadius);
-    }
-
-private:
-    const NavRegions& _regions;
-    float _goal[NavRegions::kLandmarks];
-    float _use[NavRegions::kLandmarks];
-    float _goalRadius;
-};
-
 }  // namespace
 
 void NavSearch::Prepare(int regionCount) {
@@ -83,13 +53,12 @@ NavSearchOutcome NavSearch::Run(const NavGraph& graph, int start, const glm::vec
     corridor.Portals.clear();
     const int startRegion = regions.RegionOf(start), goalRegion = regions.RegionOf(goal);
     const NavRegions::Portal* portals = regions.Portals();
-    const LandmarkBound landmarks(regions, goalRegion);
     const float weight = options.HeuristicWeight;
     const float coreRadius = regions.CoreRadius();
     const glm::vec3 coreCentre = regions.CoreCentre();
     const glm::vec3 goalDirection = coreRadius > 0.0f ? glm::normalize(goalPoint - coreCentre) : glm::vec3(0.0f);
-    auto estimate = [&](int region, const glm::vec3& p) {
-        float h = std::max(weight * glm::distance(p, goalPoint), landmarks(region));
+    auto estimate = [&](const glm::vec3& p) {
+        float h = weight * glm::distance(p, goalPoint);
         if (coreRadius > 0.0f) {
             // The arc between two unit directions u and v is 2 asin(|u - v| / 2).
             float chord = glm::distance(glm::normalize(p - coreCentre), goalDirection);
@@ -99,7 +68,7 @@ NavSearchOutcome NavSearch::Run(const NavGraph& graph, int start, const glm::vec
     };
 
     _state[startRegion] = RegionState{startPoint, 0.0f, -1, -1, _stamp, -1};
-    Push(startRegion, estimate(startRegion, startPoint));
+    Push(startRegion, estimate(startPoint));
     while (_heapSize > 0) {
         std::int32_t region = Pop();
         if (region == goalRegion) {
@@ -122,13 +91,13 @@ NavSearchOutcome NavSearch::Run(const NavGraph& graph, int start, const glm::vec
             float ng = g + glm::distance(entry, cross);
             if (fresh) {
                 s = RegionState{cross, ng, static_cast<std::int32_t>(p), region, _stamp, -1};
-                Push(next, ng + estimate(next, cross));
+                Push(next, ng + estimate(cross));
             } else if (ng < s.g) {
                 s.entry = cross;
                 s.g = ng;
                 s.parentPortal = static_cast<std::int32_t>(p);
                 s.parent = region;
-                Decrease(next, ng + estimate(next, cross));
+                Decrease(next, ng + estimate(cross));
             }
         }
     }

@@ -33,8 +33,8 @@ struct NavCorridor {
 // A* over a graph's regions. A region is entered where its portal comes
 // nearest the straight line to the goal, and costs are distances between
 // those entry points, so open ground gives straight corridors. The estimate
-// is the larger of the straight line and the landmark bound, which sees round
-// walls and the planet's curve. Keeps its region state between searches and
+// is the larger of the straight line and the arc round the core of a planet
+// (see NavRegions::CoreRadius). Keeps its region state between searches and
 // tells fresh from stale entries by a generation stamp, so a query clears nothing.
 class NavSearch {
 public:
