@@ -65,9 +65,17 @@ TEST(ShowcaseScreenshot, DrawsThePlanetOverTheSky) {
                                    {{520, 940}, {1, 1}, {1, 1, 1, 0.9f}},
                                    {{20, 940}, {0, 1}, {1, 1, 1, 0.9f}}};
         const std::uint32_t quad[6] = {0, 1, 2, 0, 2, 3};
+        // A 2x2 texture, rows top to bottom: red green / blue white, drawn big at the top right.
+        const std::uint8_t texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+        const TextureHandle checker = ui.CreateTexture(2, 2, texels, false);
+        const UiVertex icon[4] = {{{400, 40}, {0, 0}, {1, 1, 1, 1}},
+                                  {{500, 40}, {1, 0}, {1, 1, 1, 1}},
+                                  {{500, 140}, {1, 1}, {1, 1, 1, 1}},
+                                  {{400, 140}, {0, 1}, {1, 1, 1, 1}}};
         for (int frame = 0; frame < 30; ++frame) {
             ASSERT_TRUE(window.PollEvents(nullptr));
             ui.Submit(0, strip, quad);
+            ui.Submit(checker, icon, quad);
             engine.RunFrame(1.0 / 60.0);
             window.Swap();
         }
@@ -101,6 +109,17 @@ TEST(ShowcaseScreenshot, DrawsThePlanetOverTheSky) {
         // The UI strip is drawn on top, near white.
         const Pixel hud = shot.At(w / 2, 920 * h / 960);
         EXPECT_GT(hud.r + hud.g + hud.b, 3 * 220);
+        // The texture lands the right way up and round.
+        struct Expected {
+            int x, y;
+            Pixel color;
+        };
+        for (const Expected& e : {Expected{425, 65, {255, 0, 0}}, Expected{475, 65, {0, 255, 0}},
+                                  Expected{425, 115, {0, 0, 255}}, Expected{475, 115, {255, 255, 255}}}) {
+            const Pixel p = shot.At(e.x * w / 540, e.y * h / 960);
+            EXPECT_TRUE(Near(p, glm::vec4(e.color.r, e.color.g, e.color.b, 255) / 255.0f, 3))
+                << "texel at " << e.x << "," << e.y << " is " << p.r << "," << p.g << "," << p.b;
+        }
         if (!keep) std::filesystem::remove(path);
     }
 }
