@@ -1,25 +1,320 @@
 #include "game/ui/GameplayUI.h"
 
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/input/VirtualJoystick.h"
+#include "engine/pool/ObjectPool.h"
+#include "engine/tween/Sequence.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/audio/AudioController.h"
+#include "game/characters/CameraController.h"
+#include "game/characters/PlayerController.h"
+#include "game/creative/CreativeController.h"
+#include "game/economy/EconomyUtil.h"
+#include "game/flow/ControllerManager.h"
+#include "game/flow/GameController.h"
+#include "game/progress/UserController.h"
+#include "game/ui/PlayerSkillLevelUI.h"
+#include "game/ui/PopupController.h"
+#include "game/ui/ResourceUI.h"
+#include "game/world/SpawnManager.h"
+
 namespace tavrill {
 
-void GameplayUI::Awake() {}
-void GameplayUI::Start() {}
-void GameplayUI::LateUpdate() {}
-void GameplayUI::OnDestroy() {}
-void GameplayUI::OnPauseClicked() {}
-void GameplayUI::OnPlayerSkillButtonClicked() {}
-void GameplayUI::Init() {}
-void GameplayUI::OnWoodGethered(PlayerController*, const glm::vec3&, int) {}
-void GameplayUI::OnStoneGethered(PlayerController*, const glm::vec3&, int) {}
-void GameplayUI::OnGoldGethered(PlayerController*, const glm::vec3&, int) {}
-void GameplayUI::OnWoodConsumed() {}
-void GameplayUI::OnStoneConsumed() {}
-void GameplayUI::OnGoldConsumed() {}
-void GameplayUI::OnResourcesUpdated() {}
-void GameplayUI::OnSkillGained(OfferType, int) {}
-void GameplayUI::OnGoldEarned(int) {}
-void GameplayUI::OnMobCountChanged(int) {}
-void GameplayUI::OnStateChanged(GameState, int) {}
-PlayerController* GameplayUI::Player() const { return _playerController; }
+namespace {
+
+void SetShown(RectTransform* rect, bool shown) {
+    if (rect) rect->GetGameObject()->SetActive(shown);
+}
+void SetShown(Component* component, bool shown) {
+    if (component) component->GetGameObject()->SetActive(shown);
+}
+
+Tween FadeGroup(CanvasGroup* group, float to, float duration) {
+    return Tween::Fade(
+        group, [group] { return group->Alpha(); }, [group](const float& a) { group->SetAlpha(a); }, to, duration);
+}
+
+Tween MoveY(RectTransform* rect, float to, float duration) {
+    return Tween::To<float>(
+        rect, [rect] { return rect->AnchoredPosition().y; },
+        [rect](const float& y) { rect->SetAnchoredPosition({rect->AnchoredPosition().x, y}); }, to, duration);
+}
+
+std::string LevelLine(const char* head, int level, int point, int maxPoint) {
+    return std::string(head) + std::to_string(level) + ", Level Point: " + std::to_string(point) +
+           ", Max Level Point: " + std::to_string(maxPoint);
+}
+
+}  // namespace
+
+void GameplayUI::Awake() {
+    if (ControllerManager* registry = ControllerManager::Instance.Get()) {
+        _userController = registry->UserController;
+        _popupController = registry->PopupController;
+        _audioController = registry->AudioController;
+        _creativeController = registry->CreativeController;
+    }
+    if (!_creativeController) _creativeController = CreativeController::Instance.Get();
+    SubscribeToGameplay();
+    if (WoodText) _woodTextScale = WoodText->GetTransform().LocalScale();
+    if (StoneText) _stoneTextScale = StoneText->GetTransform().LocalScale();
+    if (GoldText) _goldTextScale = GoldText->GetTransform().LocalScale();
+    const bool showJoystick = !_creativeController || _creativeController->ShowJoystick();
+    SetShown(JoystickBackground, showJoystick);
+    SetShown(JoystickHandle, showJoystick);
+    if (DungeonMobCountCanvasGroup) DungeonMobCountCanvasGroup->SetAlpha(0.0f);
+    if (DungeonMobCountText) DungeonMobCountText->SetContent("0");
+    if (SettingsButton) _subscriptions.push_back(SettingsButton->OnClick.Subscribe([this] { OnPauseClicked(); }));
+    if (PlayerSkillLevelButton)
+        _subscriptions.push_back(PlayerSkillLevelButton->OnClick.Subscribe([this] { OnPlayerSkillButtonClicked(); }));
+}
+
+void GameplayUI::SubscribeToGameplay() {
+    auto& s = _subscriptions;
+    using P = PlayerController;
+    s.push_back(P::WoodGetheredEvent.Subscribe([this](P* p, glm::vec3 at, int n) { OnWoodGethered(p, at, n); }));
+    s.push_back(P::StoneGetheredEvent.Subscribe([this](P* p, glm::vec3 at, int n) { OnStoneGethered(p, at, n); }));
+    s.push_back(P::GoldGetheredEvent.Subscribe([this](P* p, glm::vec3 at, int n) { OnGoldGethered(p, at, n); }));
+    s.push_back(P::WoodConsumeEvent.Subscribe([this] { OnWoodConsumed(); }));
+    s.push_back(P::StoneConsumeEvent.Subscribe([this] { OnStoneConsumed(); }));
+    s.push_back(P::GoldConsumeEvent.Subscribe([this] { OnGoldConsumed(); }));
+    // Stock also changes through buildings and the spawner; every change passes through here.
+    s.push_back(P::ResourceChanged.Subscribe([this] { RedrawAllCounters(); }));
+    s.push_back(P::PlayerLevelUp.Subscribe([](P*, int level, int point, int maxPoint) {
+        Log::Info(LevelLine("Player Level Up - Current Level: ", level, point, maxPoint));
+    }));
+    s.push_back(P::PlayerGainedPoint.Subscribe([](P*, int level, int point, int maxPoint) {
+        Log::Info(LevelLine("Player Point Gained - Current Level: ", level, point, maxPoint));
+    }));
+    s.push_back(GameController::StateChanged.Subscribe([this](GameState st, int level) { OnStateChanged(st, level); }));
+    s.push_back(SpawnManager::GoldEarned.Subscribe([this](int amount) { OnGoldEarned(amount); }));
+    s.push_back(SpawnManager::MobCountChanged.Subscribe([this](int count) { OnMobCountChanged(count); }));
+}
+
+void GameplayUI::Start() {
+    if (GameController* game = GameController::Instance.Get()) {
+        if (!CameraController) CameraController = game->CameraController();
+        if (!SpawnManager) SpawnManager = game->SpawnManager();
+    }
+    if (!Joystick && SpawnManager) Joystick = SpawnManager->FindJoystick();
+}
+
+void GameplayUI::OnDestroy() { _subscriptions.clear(); }
+
+void GameplayUI::OnPauseClicked() {
+    if (_audioController) _audioController->PlayAudioClick();
+    if (_popupController) _popupController->ShowPausePopup();
+}
+
+void GameplayUI::OnPlayerSkillButtonClicked() {
+    if (_audioController) _audioController->PlayAudioClick();
+    if (_popupController) _popupController->ShowPlayerSkillLevelPopup();
+}
+
+void GameplayUI::ShowCanvas(bool shown) {
+    if (Canvas) Canvas->GetGameObject()->SetActive(shown);
+}
+
+void GameplayUI::OnStateChanged(GameState state, int /*level*/) {
+    switch (state) {
+    case GameState::Menu:
+    case GameState::Loading: ShowCanvas(false); break;
+    case GameState::Loaded: Init(); break;
+    case GameState::Playing: ShowCanvas(true); break;
+    case GameState::Win:
+    case GameState::Fail: {
+        float delay = 0.0f;
+        if (_creativeController && _creativeController->GetEndGamePageDelay(delay))
+            StartRoutine(HideCanvasAfter(delay));
+        else
+            ShowCanvas(false);
+        break;
+    }
+    default: break;
+    }
+}
+
+Routine GameplayUI::HideCanvasAfter(float delay) {
+    co_await WaitForSeconds{delay};
+    ShowCanvas(false);
+}
+
+void GameplayUI::Init() {
+    if (!SpawnManager)
+        if (GameController* game = GameController::Instance.Get()) SpawnManager = game->SpawnManager();
+    _playerController = SpawnManager ? SpawnManager->InstantiatedPlayer : nullptr;
+    _isInDungeon = _userController && _userController->IsInDungeon();
+    const bool showResources = !_creativeController || _creativeController->ShowResources();
+    if (_isInDungeon) {
+        if (GoldDungeonText && _userController)
+            GoldDungeonText->SetContent(std::to_string(_userController->GetDungeonGold() + _userController->GetGold()));
+        if (KeyDungeonText) KeyDungeonText->SetContent("0/1");
+        SetShown(ResourcesPanel, false);
+        SetShown(DungeonResourcesPanel, showResources);
+        SetShown(DungeonGoldResourcePanel, false);
+        if (showResources) {
+            SetShown(DungeonKeyPanel, false);
+            if (DungeonResourcesPanel && DungeonGoldResourcePanel)
+                DungeonResourcesPanel->SetSize({DungeonGoldResourcePanel->Size().x, kDungeonPanelHeight});
+        }
+    } else {
+        RedrawAllCounters();
+        HandleUIKey();
+        SetShown(DungeonResourcesPanel, false);
+        SetShown(DungeonGoldResourcePanel, false);
+        SetShown(ResourcesPanel, showResources);
+    }
+    SetShown(SettingsButton, !_creativeController || _creativeController->ShowSettingsButton());
+    SetShown(PlayerSkillLevelButton,
+             !_isInDungeon && (!_creativeController || _creativeController->ShowPlayerSkillPopup()));
+}
+
+void GameplayUI::HandleUIKey() {
+    if (ResourcesPanel) ResourcesPanel->SetSize({ResourcesPanel->Size().x, kResourcesPanelHeight});
+    SetShown(KeyRectTransform, false);
+}
+
+PlayerController* GameplayUI::Player() const {
+    if (_playerController) return _playerController;
+    return SpawnManager ? SpawnManager->InstantiatedPlayer : nullptr;
+}
+
+Text* GameplayUI::CounterText(Counter counter) const {
+    switch (counter) {
+    case Counter::Wood: return WoodText;
+    case Counter::Stone: return StoneText;
+    case Counter::Gold: return GoldText;
+    }
+    return nullptr;
+}
+
+int GameplayUI::CounterAmount(Counter counter) const {
+    PlayerController* hero = Player();
+    if (!hero) return 0;
+    switch (counter) {
+    case Counter::Wood: return hero->PlayerInfo.Wood;
+    case Counter::Stone: return hero->PlayerInfo.Stone;
+    case Counter::Gold: return hero->PlayerInfo.Gold;
+    }
+    return 0;
+}
+
+void GameplayUI::RedrawCounter(Counter counter) {
+    const std::string text = EconomyUtil::GetCurrencyString(CounterAmount(counter));
+    if (Text* label = CounterText(counter)) label->SetContent(text);
+    if (counter == Counter::Gold && GoldDungeonGoldText) GoldDungeonGoldText->SetContent(text);
+}
+
+void GameplayUI::RedrawAllCounters() {
+    RedrawCounter(Counter::Gold);
+    RedrawCounter(Counter::Wood);
+    RedrawCounter(Counter::Stone);
+}
+
+void GameplayUI::OnWoodGethered(PlayerController*, const glm::vec3& at, int n) { ShowGatherPopup(Counter::Wood, at, n); }
+void GameplayUI::OnStoneGethered(PlayerController*, const glm::vec3& at, int n) {
+    ShowGatherPopup(Counter::Stone, at, n);
+}
+void GameplayUI::OnGoldGethered(PlayerController*, const glm::vec3& at, int n) { ShowGatherPopup(Counter::Gold, at, n); }
+void GameplayUI::OnWoodConsumed() { RedrawCounter(Counter::Wood); }
+void GameplayUI::OnStoneConsumed() { RedrawCounter(Counter::Stone); }
+void GameplayUI::OnGoldConsumed() { RedrawCounter(Counter::Gold); }
+void GameplayUI::OnResourcesUpdated() { RedrawAllCounters(); }
+
+float GameplayUI::ScreenHeight() const { return static_cast<float>(Screen::Current().Height); }
+float GameplayUI::CanvasScale() const {
+    const float scale = Canvas ? Canvas->ScaleFactor() : 1.0f;
+    return scale > 0.0f ? scale : 1.0f;
+}
+
+void GameplayUI::ShowGatherPopup(Counter counter, const glm::vec3& hitPoint, int amount) {
+    RedrawCounter(counter);
+    if (_creativeController && !_creativeController->ShowGetherUI()) return;
+    GameObject* prefab = counter == Counter::Wood ? WoodUIPrefab : counter == Counter::Stone ? StoneUIPrefab : GoldUIPrefab;
+    if (!prefab || !Canvas || !CameraController) return;
+    const glm::vec3 screen = CameraController->WorldToScreenPoint(hitPoint);
+    GameObject* popup = ObjectPool::Current().Spawn(*prefab, &Canvas->GetTransform());
+    auto* ui = popup ? popup->GetComponent<ResourceUI>() : nullptr;
+    if (!ui || !ui->RectTransform || !ui->CanvasGroup) return;
+    ui->RectTransform->SetScreenPosition(glm::vec2(screen));
+    ui->Init(amount, true);
+    ++_activePopups;
+    const float rise = 0.1f * ScreenHeight() / CanvasScale();
+    Text* label = CounterText(counter);
+    const glm::vec3 savedScale = counter == Counter::Wood ? _woodTextScale
+                                 : counter == Counter::Stone ? _stoneTextScale
+                                                             : _goldTextScale;
+    ObjectRef<GameObject> popupRef(popup);
+    ObjectRef<Text> labelRef(label);
+    Sequence sequence = Sequence::Create();
+    sequence.Insert(0.0f, FadeGroup(ui->CanvasGroup, 1.0f, 0.25f));
+    sequence.Insert(0.0f, MoveY(ui->RectTransform, ui->RectTransform->AnchoredPosition().y + rise, 1.0f));
+    sequence.Insert(0.6f, FadeGroup(ui->CanvasGroup, 0.0f, 0.6f));
+    sequence.OnComplete([this, popupRef, labelRef, savedScale] {
+        --_activePopups;
+        if (GameObject* p = popupRef.Get()) ObjectPool::Current().Despawn(p);
+        if (Text* l = labelRef.Get()) l->GetTransform().SetLocalScale(savedScale);
+    });
+    sequence.SetTarget(this);
+}
+
+void GameplayUI::OnSkillGained(OfferType offerType, int /*skillLevel*/) {
+    if (_creativeController && !_creativeController->ShowSkillGainUI()) return;
+    if (!SkillLevelUIPrefab || !Canvas) return;
+    GameObject* popup = ObjectPool::Current().Spawn(*SkillLevelUIPrefab, &Canvas->GetTransform());
+    auto* ui = popup ? popup->GetComponent<PlayerSkillLevelUI>() : nullptr;
+    auto* rect = popup ? popup->GetComponent<RectTransform>() : nullptr;
+    if (!ui || !rect || !ui->CanvasGroup) return;
+    const glm::vec2 templatePosition = SkillLevelUIPrefab->GetComponent<RectTransform>()
+                                           ? SkillLevelUIPrefab->GetComponent<RectTransform>()->AnchoredPosition()
+                                           : rect->AnchoredPosition();
+    rect->SetAnchoredPosition(templatePosition);
+    ui->CanvasGroup->SetAlpha(0.0f);
+    ui->Init(offerType);
+    ++_activePopups;
+    const float rise = 0.3f * ScreenHeight() / CanvasScale();
+    ObjectRef<GameObject> popupRef(popup);
+    Sequence sequence = Sequence::Create();
+    sequence.Insert(0.0f, FadeGroup(ui->CanvasGroup, 1.0f, 0.25f));
+    sequence.Insert(0.0f, MoveY(rect, templatePosition.y + rise, 0.25f));
+    sequence.Insert(0.6f, FadeGroup(ui->CanvasGroup, 0.0f, 0.6f));
+    sequence.OnComplete([this, popupRef] {
+        --_activePopups;
+        if (GameObject* p = popupRef.Get()) ObjectPool::Current().Despawn(p);
+    });
+    sequence.SetTarget(this);
+}
+
+void GameplayUI::OnGoldEarned(int /*amount*/) {
+    Text* label = _isInDungeon ? GoldDungeonText : GoldText;
+    if (label) label->SetContent(EconomyUtil::GetCurrencyString(CounterAmount(Counter::Gold)));
+}
+
+void GameplayUI::OnMobCountChanged(int mobCount) {
+    if (DungeonMobCountText) DungeonMobCountText->SetContent(std::to_string(mobCount));
+}
+
+void GameplayUI::LateUpdate() { FollowJoystick(); }
+
+void GameplayUI::FollowJoystick() {
+    if (!Joystick) return;
+    // The base rests where the joystick rests and jumps to a new press; the handle follows the drag.
+    if (JoystickBackground)
+        if (RectTransform* rect = JoystickBackground->GetRectTransform()) rect->SetScreenPosition(Joystick->BaseCentre());
+    if (JoystickHandle)
+        if (RectTransform* rect = JoystickHandle->GetRectTransform()) {
+            const glm::vec2 d = Joystick->Direction();
+            rect->SetScreenPosition(Joystick->BaseCentre() + glm::vec2(d.x, -d.y) * Joystick->Radius);
+        }
+}
 
 }  // namespace tavrill

@@ -23,6 +23,7 @@ class RectTransform;
 class SpawnManager;
 class Text;
 class UserController;
+class VirtualJoystick;
 
 // The play scene's screen overlay: the hero's gold, wood and stone counters,
 // the dungeon panels, the joystick's images, the pause and skill buttons, and
@@ -66,6 +67,7 @@ public:
     Button* PlayerSkillLevelButton = nullptr;
     Image* JoystickBackground = nullptr;
     Image* JoystickHandle = nullptr;
+    VirtualJoystick* Joystick = nullptr;  // the spawner's when unset
 
     void Awake() override;
     void Start() override;
@@ -99,11 +101,15 @@ private:
     enum class Counter { Wood, Stone, Gold };
     void SubscribeToGameplay();
     void ShowGatherPopup(Counter counter, const glm::vec3& hitPoint, int amount);
+    Text* CounterText(Counter counter) const;
+    int CounterAmount(Counter counter) const;
     void RedrawCounter(Counter counter);
     void RedrawAllCounters();
     void HandleUIKey();
     void FollowJoystick();
-    void HideCanvasAfter(float delay);
+    Routine HideCanvasAfter(float delay);
+    void ShowCanvas(bool shown);
+    float CanvasScale() const;
     float ScreenHeight() const;
 
     glm::vec3 _woodTextScale{1.0f};
