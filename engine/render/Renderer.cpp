@@ -15,6 +15,7 @@
 #include "engine/render/GlBackend.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PngWriter.h"
+#include "engine/render/SphereOccluder.h"
 #include "engine/render/UiBatch.h"
 
 namespace tavrill {
@@ -130,6 +131,10 @@ void Renderer::Register(DirectionalLight* light) {
     if (std::find(_lights.begin(), _lights.end(), light) == _lights.end()) _lights.push_back(light);
 }
 void Renderer::Unregister(DirectionalLight* light) { RemoveFromList(_lights, light); }
+void Renderer::Register(SphereOccluder* occluder) {
+    if (std::find(_occluders.begin(), _occluders.end(), occluder) == _occluders.end()) _occluders.push_back(occluder);
+}
+void Renderer::Unregister(SphereOccluder* occluder) { RemoveFromList(_occluders, occluder); }
 
 Camera* Renderer::MainCamera() const {
     for (Camera* c : _cameras)
@@ -171,6 +176,11 @@ void Renderer::PrepareFrame() {
         cam.background = camera->BackgroundColor();
         ExtractFrustum(cam.projection * cam.view, _frustum);
     }
+    _hasOccluder = !_occluders.empty();
+    if (_hasOccluder) {
+        _occluderCenter = _occluders.front()->GetTransform().Position();
+        _occluderRadius = _occluders.front()->Radius();
+    }
     if (!_lights.empty()) {
         _frame.light = _lights.front()->Settings();
         _frame.lightDirection = _lights.front()->Direction();
@@ -198,7 +208,7 @@ void Renderer::CollectMeshes() {
             instance.model = r->GetTransform().LocalToWorldMatrix();
         }
         const glm::vec3 center(instance.model[3]);
-        if (_frustumCulling && !SphereVisible(_frustum, center, mesh->BoundingRadius() * MaxScale(instance.model))) {
+        if (Culled(center, mesh->BoundingRadius() * MaxScale(instance.model))) {
             ++_stats.culled;
             continue;
         }
@@ -224,6 +234,30 @@ void Renderer::CollectMeshes() {
             batch.instances.push_back(instance);
         }
     }
+}
+
+bool Renderer::Culled(const glm::vec3& center, float radius) const {
+    if (_frustumCulling && !SphereVisible(_frustum, center, radius)) return true;
+    return _hasOccluder && BehindOccluder(center, radius);
+}
+
+// Seen from the eye, the occluder covers a cone; the part of its surface the eye
+// sees lies in front of the plane through its outline. A sphere wholly inside
+// the cone and wholly past that plane is hidden.
+bool Renderer::BehindOccluder(const glm::vec3& center, float radius) const {
+    const glm::vec3 eye = _frame.camera.position;
+    const glm::vec3 toOccluder = _occluderCenter - eye;
+    const float d2 = glm::dot(toOccluder, toOccluder), r2 = _occluderRadius * _occluderRadius;
+    if (d2 <= r2) return false;  // the eye is inside: nothing to say
+    const float d = std::sqrt(d2);
+    const glm::vec3 axis = toOccluder / d;
+    const glm::vec3 toObject = center - eye;
+    const float v = glm::length(toObject);
+    if (v <= radius) return false;
+    if (glm::dot(toObject, axis) - radius < (d2 - r2) / d) return false;
+    const float coneHalfAngle = std::asin(_occluderRadius / d);
+    const float offAxis = std::acos(std::clamp(glm::dot(toObject / v, axis), -1.0f, 1.0f));
+    return offAxis + std::asin(radius / v) <= coneHalfAngle;
 }
 
 void Renderer::DrawOpaque() {

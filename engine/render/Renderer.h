@@ -17,6 +17,7 @@ class Camera;
 class DirectionalLight;
 class DynamicRenderable;
 class MeshRenderer;
+class SphereOccluder;
 class Window;
 
 struct RenderStats {
@@ -86,6 +87,8 @@ public:
     void Unregister(Camera* camera);
     void Register(DirectionalLight* light);
     void Unregister(DirectionalLight* light);
+    void Register(SphereOccluder* occluder);
+    void Unregister(SphereOccluder* occluder);
 
 private:
     struct Batch {
@@ -102,6 +105,8 @@ private:
     };
 
     void PrepareFrame();
+    bool Culled(const glm::vec3& center, float radius) const;
+    bool BehindOccluder(const glm::vec3& center, float radius) const;
     void CollectMeshes();
     void DrawOpaque();
     void DrawTransparent();
@@ -115,12 +120,16 @@ private:
     std::unique_ptr<RenderBackend> _backend;
     bool _headless = true;
     bool _frustumCulling = true;
+    bool _hasOccluder = false;  // this frame: from the first enabled SphereOccluder
+    glm::vec3 _occluderCenter{0.0f};
+    float _occluderRadius = 0.0f;
     std::uint64_t _frameNumber = 0;
 
     std::vector<MeshRenderer*> _meshRenderers;
     std::vector<DynamicRenderable*> _dynamics;
     std::vector<Camera*> _cameras;
     std::vector<DirectionalLight*> _lights;
+    std::vector<SphereOccluder*> _occluders;
 
     FrameSetup _frame;
     glm::vec4 _frustum[6];

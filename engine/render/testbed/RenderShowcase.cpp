@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/PropMeshes.h"
+#include "engine/render/SphereOccluder.h"
 #include "engine/render/TrailRenderer.h"
 
 namespace tavrill {
@@ -89,7 +90,9 @@ void BuildPlanet() {
     auto sea = std::make_shared<Material>(vec4(0.18f, 0.48f, 0.82f, 1.0f));
     auto seaMesh = std::make_shared<Mesh>(MeshGenerator::Icosphere(R, 3, vec4(1.0f)));
     seaMesh->JitterFaceColors(0.04f, 11);
-    GameObject::Create("Sea")->AddComponent<MeshRenderer>(seaMesh, sea);
+    GameObject* planet = GameObject::Create("Sea");
+    planet->AddComponent<MeshRenderer>(seaMesh, sea);
+    planet->AddComponent<SphereOccluder>(R * 0.99f);  // faces of the sea sag up to 0.4% inside R
 
     struct Land {
         float lat, lon, radius;

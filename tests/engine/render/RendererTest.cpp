@@ -19,6 +19,7 @@
 #include "engine/render/MeshGenerator.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SphereOccluder.h"
 #include "engine/render/UiBatch.h"
 
 namespace tavrill {
@@ -106,6 +107,37 @@ TEST_F(RendererTest, OnlyEnabledActiveRenderersInViewAreDrawn) {
     engine.StepFrames(1);
     EXPECT_EQ(renderer().LastFrameStats().instances, 3);
     EXPECT_EQ(renderer().MeshRendererCount(), 4u);
+}
+
+TEST_F(RendererTest, PropsBehindThePlanetAreNotDrawn) {
+    auto* planet =
+        GameObject::Create("Planet")->AddComponent<SphereOccluder>(5.0f);  // the camera at z = -20 looks at it
+    auto mesh = std::make_shared<Mesh>(MeshGenerator::Icosphere(0.5f, 1));
+    struct Case {
+        glm::vec3 position;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {{0, 0, 8}, true},          // straight behind
+        {{0, 0, -5.6f}, false},     // on the near side
+        {{2, 1, 6}, true},          // behind, off centre
+        {{0, 5.3f, 0.5f}, false},   // just over the horizon
+        {{6, 0, 0}, false},         // beside it
+        {{0, 0, 4.9f}, true},       // half sunk into the far side: the near side still hides it
+        {{0, 4.0f, -4.0f}, false},  // near the outline on the camera's side
+    };
+    std::vector<MeshRenderer*> renderers;
+    for (const Case& c : cases) renderers.push_back(Spawn(mesh, c.position));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        for (std::size_t k = 0; k < renderers.size(); ++k) renderers[k]->SetEnabled(k == i);
+        engine.StepFrames(1);
+        EXPECT_EQ(renderer().LastFrameStats().culled, cases[i].hidden ? 1 : 0);
+    }
+    planet->SetEnabled(false);
+    engine.StepFrames(1);
+    EXPECT_EQ(renderer().LastFrameStats().culled, 0);
+    EXPECT_EQ(renderer().LastFrameStats().instances, 1);
 }
 
 TEST_F(RendererTest, InstanceColourIsRendererTimesSharedMaterial) {
