@@ -12,10 +12,16 @@
 #include "game/world/BaseEpisode.h"
 #include "game/characters/PlayerController.h"
 #include "game/world/SpawnManager.h"
+#include "game/economy/BuildingConversion.h"
+#include "game/world/Land.h"
+#include "game/world/UnlockEvent.h"
 
 namespace tavrill {
 
 namespace {
+UnlockEventData SnapshotOf(const UnlockEvent& e) {
+    return {e.Id, e.PaidCost.Gold, e.PaidCost.Stone, e.PaidCost.Wood, e.PaidCost.Key, e.Unlocked};
+}
 constexpr StoredRecordKeys kEpisodeKeys{EpisodeDataController::kEpisodesKey, EpisodeDataController::kEpisodesHashKey,
                                         true};
 }
@@ -23,6 +29,17 @@ constexpr StoredRecordKeys kEpisodeKeys{EpisodeDataController::kEpisodesKey, Epi
 void EpisodeDataController::Awake() {
     _stateChanged = GameController::StateChanged.Subscribe([this](GameState s, int level) { OnStateChanged(s, level); });
     _resourceChanged = PlayerController::ResourceChanged.Subscribe([this] { OnResourceChanged(); });
+    _worldChanges.push_back(Land::LandUnlocked.Subscribe([this](Land* land) {
+        if (land) OnLandUnlocked(land->LandNo);
+    }));
+    _worldChanges.push_back(UnlockEvent::UnlockProgress.Subscribe([this](UnlockEvent* e) {
+        if (e) OnUnlockProgress(e->GetGameObject()->Name(), SnapshotOf(*e));
+    }));
+    _worldChanges.push_back(UnlockEvent::UnlockCompleted.Subscribe([this](UnlockEvent* e) {
+        if (e) OnUnlockCompleted(SnapshotOf(*e));
+    }));
+    _worldChanges.push_back(BuildingConversion::SaveConversion.Subscribe(
+        [this](int buildingId, int time, int amount) { OnSaveConversion(buildingId, time, amount); }));
 }
 
 void EpisodeDataController::Init() {
@@ -138,9 +155,9 @@ void EpisodeDataController::Update() {
 
 void EpisodeDataController::StoreHeroResources() {
     if (!_userController || !_playerController) return;
-    _userController->SetGold(_playerController->Gold);
-    _userController->SetWood(_playerController->Wood);
-    _userController->SetStone(_playerController->Stone);
+    _userController->SetGold(_playerController->PlayerInfo.Gold);
+    _userController->SetWood(_playerController->PlayerInfo.Wood);
+    _userController->SetStone(_playerController->PlayerInfo.Stone);
 }
 
 }  // namespace tavrill

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -53,6 +54,7 @@ private:
     bool _shouldSave = false;
     Subscription _stateChanged;
     Subscription _resourceChanged;
+    std::vector<Subscription> _worldChanges;  // lands, unlock events, conversion buildings
 };
 
 }  // namespace tavrill

@@ -1,15 +1,92 @@
 #pragma once
+#include <vector>
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
 #include "engine/core/Event.h"
+#include "engine/render/Material.h"
 #include "game/world/BaseEpisode.h"
 
 namespace tavrill {
 
-// A planet level.
+class BaseBuilding;
+class BaseDungeon;
+class CreativeController;
+class GameObject;
+class Land;
+class LevelController;
+class PlayerController;
+class PrefabManager;
+class SeaSurface;
+class SpawnManager;
+class UnlockEvent;
+
+// A planet level: owns its lands, unlock events, buildings and gates, restores
+// their saved state, places the hero, opens the panels of what the hero is
+// near, and keeps the hero's position saved.
 class Episode : public BaseEpisode {
 public:
     static inline Event<int> EpisodeFinished;
 
+    std::vector<BaseDungeon*> Dungeons;
+    std::vector<Land*> Lands;  // index 0 is the starting land; index 5 enables rewarded offers
+    std::vector<BaseBuilding*> Buildings;
+    std::vector<UnlockEvent*> UnlockEvents;
+    PlayerController* InstantiatedPlayer = nullptr;  // not read: the spawner's hero is used
+    // Gate places; the gates themselves stand there once dungeons come to the planet.
+    std::vector<GameObject*> TeleportGates;
+    std::vector<GameObject*> GoldTeleportGates;
+    SeaSurface* Sea = nullptr;  // owns the sea material
+    MaterialPtr SeaMaterial;
+    glm::vec4 SeaMaterialDefaultColor{0.16f, 0.45f, 0.78f, 1.0f};
+
+    void Awake() override;
+    void Update() override;
+    void Init() override;
     tavrill::EpisodeType SetEpisodeType() override { return tavrill::EpisodeType::Normal; }
+    void LoadData(EpisodeData& data) override;
+
+    bool IsRewardedEnabled() const;
+    Land* GetLand(int landNo) const;
+    UnlockEvent* GetUnlockEvent(int id) const;
+
+    // Switches the planet's look when the hero enters (show false) or leaves (show true) a gold dungeon.
+    void ShowLands(bool show, const glm::vec4& seaColor, const glm::vec4& skyColor, int goldDungeonNo);
+
+    BaseBuilding* ShownBuilding() const { return _shownBuilding; }
+    const std::vector<Land*>& UnlockedLands() const { return _unlockedLands; }
+    bool IsPlaying() const { return _isPlaying; }
+
+    static constexpr float kBuildingPanelSqrDistance = 30.0f;
+    static constexpr float kUnlockPanelSqrDistance = 60.0f;
+    static constexpr float kGateSqrDistance = 40.0f;
+    static constexpr float kPositionSaveSeconds = 10.0f;
+
+private:
+    void OnStateChanged(GameState state, int level);
+    void OnLandUnlocked(Land* land);
+    Routine PanelRoutine();
+    void BuildingStep(const glm::vec3& heroPosition);
+    void UnlockEventStep(const glm::vec3& heroPosition);
+    void SaveHeroPosition();
+    bool IsNearAnyGate(const glm::vec3& heroPosition) const;
+    PlayerController* Hero() const;
+
+    std::vector<BaseDungeon*> _allDungeonsList;
+    bool _isPlaying = false;
+    float _wfs = 0.3f;
+    tavrill::SpawnManager* _spawnManager = nullptr;
+    tavrill::PrefabManager* _prefabManager = nullptr;
+    tavrill::LevelController* _levelController = nullptr;
+    tavrill::CreativeController* _creativeController = nullptr;
+    BaseBuilding* _shownBuilding = nullptr;
+    double _lastSaveTime = 0.0;
+    bool _isInGoldDungeon = false;
+    std::vector<Land*> _unlockedLands;
+    glm::vec3 _zeroVector{0.0f};
+    glm::vec3 _oneVector{1.0f};
+    std::vector<Subscription> _subscriptions;
 };
 
 }  // namespace tavrill

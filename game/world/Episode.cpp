@@ -1,0 +1,214 @@
+#include "game/world/Episode.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Tween.h"
+#include "game/characters/CameraController.h"
+#include "game/characters/PlayerController.h"
+#include "game/creative/CreativeController.h"
+#include "game/economy/BaseBuilding.h"
+#include "game/flow/ControllerManager.h"
+#include "game/flow/GameController.h"
+#include "game/flow/PrefabManager.h"
+#include "game/progress/EpisodesData.h"
+#include "game/progress/UserController.h"
+#include "game/world/Land.h"
+#include "game/world/SeaSurface.h"
+#include "game/world/SpawnManager.h"
+#include "game/world/UnlockEvent.h"
+
+namespace tavrill {
+
+namespace {
+constexpr float kLandTweenSeconds = 0.25f;
+constexpr float kColourTweenSeconds = 0.5f;
+constexpr int kRewardedLandIndex = 5;
+
+float SqrDistance(const glm::vec3& a, const glm::vec3& b) {
+    glm::vec3 d = a - b;
+    return glm::dot(d, d);
+}
+}  // namespace
+
+void Episode::Awake() {
+    BaseEpisode::Awake();
+    if (Sea && !SeaMaterial) SeaMaterial = Sea->GetMaterial();
+    if (SeaMaterial) SeaMaterial->SetColor(SeaMaterialDefaultColor);
+    GameController* game = GameController::Instance.Get();
+    if (game && game->CameraController()) game->CameraController()->ChangeSkyboxColor(true, glm::vec4(0.0f));
+    if (ControllerManager* registry = ControllerManager::Instance.Get()) {
+        _prefabManager = registry->PrefabManager;
+        _creativeController = registry->CreativeController;
+        _userController = registry->UserController;
+    }
+    if (game) {
+        _levelController = game->LevelController();
+        _spawnManager = game->SpawnManager();
+    }
+    _subscriptions.push_back(
+        GameController::StateChanged.Subscribe([this](GameState s, int level) { OnStateChanged(s, level); }));
+    _subscriptions.push_back(Land::LandUnlocked.Subscribe([this](Land* land) { OnLandUnlocked(land); }));
+    _allDungeonsList = Dungeons;
+    _unlockedLands.clear();
+    _isInGoldDungeon = false;
+    _wfs = 0.3f;
+    _lastSaveTime = Time::Now();
+}
+
+void Episode::Init() {
+    glm::vec3 position = _userController ? _userController->GetLastLandPosition() : glm::vec3(0.0f);
+    if (position == glm::vec3(0.0f)) {
+        if (!Lands.empty() && Lands[0] && Lands[0]->SpawnPoint)
+            position = Lands[0]->SpawnPoint->GetTransform().Position();
+        else
+            Log::Error("Player spawn position is not set");
+    }
+    if (!_spawnManager)
+        if (GameController* game = GameController::Instance.Get()) _spawnManager = game->SpawnManager();
+    if (_spawnManager) _spawnManager->SpawnPlayer(position, WorldSize);
+}
+
+void Episode::LoadData(EpisodeData& data) {
+    for (int landNo : data.UnlockedLands) {
+        Land* land = GetLand(landNo);
+        if (!land) continue;
+        land->ShowUnlockable(false);
+        _unlockedLands.push_back(land);
+    }
+    for (const UnlockEventData& saved : data.UnlockEvents) {
+        UnlockEvent* unlockEvent = GetUnlockEvent(saved.Id);
+        if (!unlockEvent) continue;
+        unlockEvent->PaidCost.Gold = saved.PaidGold;
+        unlockEvent->PaidCost.Wood = saved.PaidWood;
+        unlockEvent->PaidCost.Stone = saved.PaidStone;
+        unlockEvent->PaidCost.Key = saved.PaidKey;
+        unlockEvent->Unlocked = saved.Unlocked;
+        unlockEvent->LoadUnlockEvent(saved.Unlocked);
+    }
+}
+
+bool Episode::IsRewardedEnabled() const {
+    return Lands.size() > kRewardedLandIndex && Lands[kRewardedLandIndex] && Lands[kRewardedLandIndex]->IsUnlocked;
+}
+
+Land* Episode::GetLand(int landNo) const {
+    for (Land* land : Lands)
+        if (land && land->LandNo == landNo) return land;
+    return nullptr;
+}
+
+UnlockEvent* Episode::GetUnlockEvent(int id) const {
+    for (UnlockEvent* e : UnlockEvents)
+        if (e && e->Id == id) return e;
+    return nullptr;
+}
+
+void Episode::OnLandUnlocked(Land* land) {
+    // The episode's own lands only: another level's land is none of its business.
+    if (land && std::find(Lands.begin(), Lands.end(), land) != Lands.end()) _unlockedLands.push_back(land);
+}
+
+void Episode::OnStateChanged(GameState state, int) {
+    if (state == GameState::Playing) {
+        _isPlaying = true;
+        StartRoutine(PanelRoutine());
+    } else if (state == GameState::Paused || state == GameState::Win || state == GameState::Fail) {
+        _isPlaying = false;
+    }
+}
+
+PlayerController* Episode::Hero() const {
+    if (_spawnManager) return _spawnManager->InstantiatedPlayer;
+    GameController* game = GameController::Instance.Get();
+    return game && game->SpawnManager() ? game->SpawnManager()->InstantiatedPlayer : nullptr;
+}
+
+Routine Episode::PanelRoutine() {
+    while (_isPlaying) {
+        if (PlayerController* hero = Hero()) {
+            glm::vec3 heroPosition = hero->GetTransform().Position();
+            BuildingStep(heroPosition);
+            UnlockEventStep(heroPosition);
+        }
+        co_await WaitForSeconds{_wfs};
+    }
+    if (_shownBuilding) _shownBuilding->Hide();
+    _shownBuilding = nullptr;
+}
+
+void Episode::BuildingStep(const glm::vec3& heroPosition) {
+    BaseBuilding* nearest = nullptr;
+    float nearestSqr = kBuildingPanelSqrDistance;
+    for (BaseBuilding* building : Buildings) {
+        if (!building || !building->GetGameObject()->ActiveInHierarchy()) continue;
+        float d = SqrDistance(building->GetTransform().Position(), heroPosition);
+        if (d < nearestSqr) {
+            nearestSqr = d;
+            nearest = building;
+        }
+    }
+    if (nearest == _shownBuilding) return;
+    if (_shownBuilding) _shownBuilding->Hide();
+    _shownBuilding = nearest;
+    if (_shownBuilding) _shownBuilding->Show();
+}
+
+void Episode::UnlockEventStep(const glm::vec3& heroPosition) {
+    for (UnlockEvent* e : UnlockEvents) {
+        if (!e || !e->GetGameObject()->ActiveInHierarchy()) continue;
+        if (SqrDistance(e->GetTransform().Position(), heroPosition) >= kUnlockPanelSqrDistance)
+            e->Hide();
+        else if (e->RendererObject && e->RendererObject->ActiveSelf())
+            e->ShowOnlyUI();
+    }
+}
+
+void Episode::Update() {
+    if (Time::Now() - _lastSaveTime <= kPositionSaveSeconds) return;
+    _lastSaveTime = Time::Now();
+    Log::Info("Save Episode User Position");
+    SaveHeroPosition();
+}
+
+bool Episode::IsNearAnyGate(const glm::vec3& heroPosition) const {
+    for (const std::vector<GameObject*>* gates : {&TeleportGates, &GoldTeleportGates})
+        for (GameObject* gate : *gates)
+            if (gate && SqrDistance(gate->GetTransform().Position(), heroPosition) < kGateSqrDistance) return true;
+    return false;
+}
+
+void Episode::SaveHeroPosition() {
+    PlayerController* hero = Hero();
+    if (!hero || !_userController) return;
+    glm::vec3 position = hero->GetTransform().Position();
+    if (IsNearAnyGate(position) || _isInGoldDungeon || hero->IsSwimming) {
+        Log::Info("Player position is not saved");
+        return;
+    }
+    _userController->SetLastLandPosition(position);
+    Log::Info("Player position saved");
+}
+
+void Episode::ShowLands(bool show, const glm::vec4& seaColor, const glm::vec4& skyColor, int goldDungeonNo) {
+    _isInGoldDungeon = !show;
+    for (Land* land : _unlockedLands)
+        if (land) Tween::Scale(land->GetTransform(), show ? _oneVector : _zeroVector, kLandTweenSeconds);
+    (void)goldDungeonNo;  // the gold gates of other dungeons hide once gold dungeons come to the planet
+    for (GameObject* gate : GoldTeleportGates)
+        if (gate && show) gate->SetActive(true);
+    if (SeaMaterial) {
+        MaterialPtr sea = SeaMaterial;
+        glm::vec4 target = show ? SeaMaterialDefaultColor : seaColor;
+        Tween::To<glm::vec4>(this, [sea] { return sea->GetColor(); }, [sea](const glm::vec4& c) { sea->SetColor(c); },
+                             target, kColourTweenSeconds);
+    }
+    GameController* game = GameController::Instance.Get();
+    if (game && game->CameraController()) game->CameraController()->ChangeSkyboxColor(show, skyColor);
+}
+
+}  // namespace tavrill

@@ -1,0 +1,33 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+
+namespace tavrill {
+
+class AudioController;
+class GameObject;
+class UnlockEvent;
+
+// An area of the planet that grows out of the ground when the unlock event
+// guarding it completes. A land without an unlock event is open from the start.
+class Land : public Component {
+public:
+    static inline Event<Land*> LandUnlocked;
+
+    GameObject* SpawnPoint = nullptr;        // where the hero starts on this land
+    GameObject* TeleportGateGold = nullptr;  // the gold-dungeon gate standing here, shown with the land
+    int LandNo = 0;                          // saved in the planet's unlocked lands
+    tavrill::UnlockEvent* UnlockEvent = nullptr;
+    bool IsUnlocked = false;
+
+    void Awake() override;
+    void ShowUnlockable(bool playAnimation);
+
+private:
+    void OnUnlockCompleted(tavrill::UnlockEvent* completed);
+
+    tavrill::AudioController* _audioController = nullptr;
+    Subscription _unlockCompleted;
+};
+
+}  // namespace tavrill

@@ -1,0 +1,18 @@
+#include "game/world/SeaSurface.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/MeshGenerator.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace tavrill {
+
+void SeaSurface::Awake() {
+    _material = std::make_shared<Material>(Color);
+    auto mesh = std::make_shared<Mesh>(MeshGenerator::Icosphere(Radius, Subdivisions));
+    MeshRenderer* renderer = GetComponent<MeshRenderer>();
+    if (!renderer) renderer = GetGameObject()->AddComponent<MeshRenderer>();
+    renderer->SetMesh(std::move(mesh));
+    renderer->SetMaterial(_material);
+}
+
+}  // namespace tavrill

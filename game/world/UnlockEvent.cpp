@@ -1,0 +1,132 @@
+#include "game/world/UnlockEvent.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/audio/VibrationController.h"
+#include "game/flow/ControllerManager.h"
+#include "game/flow/GameResources.h"
+#include "game/ui/CostUI.h"
+
+namespace tavrill {
+
+namespace {
+constexpr float kFadeSeconds = 0.3f;
+}
+
+void UnlockEvent::Awake() {
+    if (ControllerManager* registry = ControllerManager::Instance.Get()) {
+        _vibrationController = registry->VibrationController;
+        _analyticsController = registry->AnalyticsController;
+        _userController = registry->UserController;
+    }
+    PaidCost = Cost{};
+    ConvertKeyCostToGold();
+    if (CostUI) CostUI->Init(PaidCost, UnlockCost);
+    if (RendererObject) RendererObject->SetActive(ForceShowUnlockEvent);
+    if (Canvas) Canvas->SetActive(false);
+}
+
+void UnlockEvent::ConvertKeyCostToGold() {
+    if (UnlockCost.Key <= 0) return;
+    UnlockCost.Key = 0;
+    GameResources* resources = GameResources::Instance.Get();
+    if (!resources) return;
+    for (const KeyAbGoldCost& record : resources->KeyAbGoldCostList) {
+        if (record.UnlockEventId != Id) continue;
+        UnlockCost.Gold += record.GoldAmount;
+        return;
+    }
+}
+
+void UnlockEvent::OnTriggerEnter(Collider&) {
+    Log::Info("UnlockEvent Trigger");
+    UnlockTriggered.Raise(this, true);
+}
+
+void UnlockEvent::OnTriggerExit(Collider&) { UnlockTriggered.Raise(this, false); }
+
+bool UnlockEvent::IsFullyPaid() const { return PaidCost == UnlockCost; }
+
+void UnlockEvent::Refresh() {
+    RefreshCostUI();
+    if (IsFullyPaid()) {
+        Unlocked = true;
+        CompleteUnlock();
+        ShowNextUnlockEvents();
+        UnlockCompleted.Raise(this);
+    } else {
+        Unlocked = false;
+        UnlockProgress.Raise(this);
+    }
+}
+
+void UnlockEvent::RefreshCostUI() {
+    if (CostUI) CostUI->Refresh(PaidCost, UnlockCost);
+}
+
+void UnlockEvent::SetCanvasAlpha(float alpha) {
+    if (CanvasGroup) CanvasGroup->SetAlpha(alpha);
+}
+
+void UnlockEvent::CompleteUnlock() {
+    if (_vibrationController) _vibrationController->TriggerHaptic();
+    GameObject* self = GetGameObject();
+    auto deactivate = [self] { self->SetActive(false); };
+    if (!CanvasGroup) {
+        Tween::DelayedCall(kFadeSeconds, deactivate).SetTarget(this);
+        return;
+    }
+    tavrill::CanvasGroup* group = CanvasGroup;
+    Tween::Fade(this, [group] { return group->Alpha(); }, [group](const float& a) { group->SetAlpha(a); }, 0.0f,
+                kFadeSeconds)
+        .OnComplete(deactivate);
+}
+
+void UnlockEvent::ShowNextUnlockEvents() {
+    for (UnlockEvent* next : NextUnlockEvents)
+        if (next) next->Show();
+}
+
+void UnlockEvent::CompleteUnlockEvent() {
+    CompleteUnlock();
+    ShowNextUnlockEvents();
+}
+
+void UnlockEvent::LoadUnlockEvent(bool completed) {
+    if (completed) GetGameObject()->SetActive(false);
+    RefreshCostUI();
+}
+
+void UnlockEvent::ShowOnlyUI() {
+    if (_isShowingUI) return;
+    if (Canvas) Canvas->SetActive(true);
+    if (CostUI) CostUI->Show(ResourceTargetTransform ? &ResourceTargetTransform->GetTransform() : &GetTransform());
+    _isShowingUI = true;
+}
+
+void UnlockEvent::Hide() {
+    if (!_isShowingUI) return;
+    _isShowingUI = false;
+    GameObject* canvas = Canvas;
+    if (CostUI)
+        CostUI->Hide([canvas] {
+            if (canvas) canvas->SetActive(false);
+        });
+    else if (canvas)
+        canvas->SetActive(false);
+}
+
+void UnlockEvent::HideWithoutAnimation() {
+    if (!_isShowingUI) return;
+    if (Canvas) Canvas->SetActive(false);
+    _isShowingUI = false;
+    if (CostUI) CostUI->HideWithoutAnimation();
+}
+
+void UnlockEvent::Show() {
+    if (RendererObject) RendererObject->SetActive(true);
+}
+
+}  // namespace tavrill
