@@ -1,17 +1,188 @@
 #pragma once
-#include "engine/core/Component.h"
+#include <array>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
 #include "engine/core/Event.h"
+#include "engine/core/ObjectRef.h"
+#include "game/characters/BasePlayerController.h"
+#include "game/characters/StateMachine.h"
+#include "game/economy/Cost.h"
 
 namespace tavrill {
 
-// The hero.
-class PlayerController : public Component {
-public:
-    static inline Event<> ResourceChanged;
+class BaseResource;
+class CreativeController;
+class DungeonGold;
+class Gold;
+class ResourceGetherItem;
+class ResourceObject;
+class SpawnManager;
+class TargetIndicator;
+class UnlockEvent;
+class UserController;
+class VibrationController;
+class VirtualJoystick;
 
-    int Gold = 0;
-    int Wood = 0;
-    int Stone = 0;
+// The hero: steered by the virtual joystick over the planet, gathers with axe
+// and pickaxe, pays unlock events with flying chunks, gains experience.
+class PlayerController : public BasePlayerController {
+public:
+    static inline Event<PlayerController*, int, int, int> PlayerLevelUp;  // (hero, Level, LevelPoint, MaxLevelPoint)
+    static inline Event<PlayerController*, int, int, int> PlayerGainedPoint;
+    static inline Event<PlayerController*> PlayerButtonPressLevelUp;
+    static inline Event<PlayerController*, int, int, int> PlayerLevelReset;
+    static inline Event<> ResourceChanged;
+    static inline Event<PlayerController*, glm::vec3, int> WoodGetheredEvent;  // (hero, node position, amount)
+    static inline Event<PlayerController*, glm::vec3, int> StoneGetheredEvent;
+    static inline Event<PlayerController*, glm::vec3, int> GoldGetheredEvent;
+    static inline Event<> WoodConsumeEvent;
+    static inline Event<> StoneConsumeEvent;
+    static inline Event<> GoldConsumeEvent;
+
+    GameObject* CameraRef = nullptr;
+    GameObject* DungeonCameraRef = nullptr;
+    std::vector<ResourceObject*> WoodResourceObjects;
+    std::vector<ResourceObject*> StoneResourceObjects;
+    std::vector<ResourceObject*> GoldResourceObjects;
+    GameObject* WoodResourcesTransform = nullptr;
+    GameObject* StoneResourcesTransform = nullptr;
+    GameObject* GoldResourcesTransform = nullptr;
+    bool Attacking = false;
+    bool ResourceGethering = false;
+    bool Moving = false;
+    int TriggerCount = 0;
+    std::map<int, ObjectRef<BaseResource>> ResourceDict;  // nodes whose trigger volume the hero is in
+    bool IsLastGroundPositionSet = false;
+    glm::vec3 LastDungeonGroundPosition{0.0f};
+
+    PlayerController();
+    PlayerController(const PlayerController& other);
+    ~PlayerController() override;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+    void RemapReferences(const CloneMap& map) override;
+
+    // Base overrides
+    void PlayerSpawned() override;
+    void GameStarted() override;
+    void HandlePlayerDead() override;
+    void RespawnPlayer() override;
+    int GetLayerMask() override;
+    void PlayerGetPoint(int point) override;
+    void PlayIdleAnimation() override;
+
+    void InitPlayer(const glm::vec3& spawnPosition, float worldSize);
+    void SetPlayerLevels();
+    void UpdatePlayerDungeonData();
+    void ResetLevels();
+    void HealPlayer(float healPercentage);
+    void StartUnlockLand(UnlockEvent* unlockEvent);
+    void StopUnlockLand(UnlockEvent* unlockEvent);
+    void JoystickMoved();
+    bool CheckResourceAround();
+    bool ChecMobAround();
+    void Move(const glm::vec3& direction);
+    void DoDelayedDead();
+
+    void PlayRunAnimation();
+    void PlayAttackAnimation();
+    void PlayDeadAnimation();
+    void PlaySwimAnimation();
+    void PlayResourceGetherAnimation(ResourceType type);
+    void ShowBow();
+
+    // One step of an unlock payment; true when something was owed and held.
+    bool ConsumeResourceCost(UnlockEvent* unlockEvent, Cost& paidCost, const Cost& totalCost, int speedMultiplier);
+    void SelectResourceObjects(UnlockEvent* unlockEvent);
+    void OnResourceGetherItemHit(ResourceGetherItem* resourceGetherItem, BaseResource* resource);
+    void OnAnimationEnd();
+
+    // The resource node the hero targets, or null when the target is none or no node.
+    BaseResource* TargetResource() const;
+    // The target is a living character (an enemy).
+    bool TargetIsCharacter() const;
+    // Starts a timed routine on the hero (states own no routines of their own).
+    void RunAfter(float seconds, std::function<void()> action);
+
+    // The hero's stock as a price-comparable record (keys counted by the key list).
+    Cost Resources() const;
+    StateMachine<PlayerController>& Machine() { return *_stateMachine; }
+    StateType CurrentStateType() const { return _stateMachine->GetCurrentStateType(); }
+    tavrill::VirtualJoystick* Joystick() const { return _joystick.Get(); }
+    void SetJoystick(tavrill::VirtualJoystick* joystick);
+    const std::array<ResourceObject*, 8>& SelectedResourceObjects() const { return _selectedResourceObjects; }
+    bool IsUnlockAnimationPlaying() const { return _isUnlockAnimationPlaying; }
+    float SelectedSpeed() const { return _selectedSpeed; }
+    float LocalYUp() const { return _localYUp; }
+    float LocalYSwim() const { return _localYSwim; }
+    tavrill::AudioController* Audio() const { return AudioController; }
+    // How fast the hero may move now: the land speed, or the slowing swim speed.
+    float CurrentSpeedLimit() const;
+
+private:
+    void HandleResourceAudioQueue();
+    void HandleKeyboardShortcuts();
+    void RequestStatesFromInput();
+    void ProbeWater();
+    void HandleSwimming();
+    void StartResourceGetAnimation(BaseResource* item, ResourceType type);
+    void OnUnlockEvent(UnlockEvent* unlockEvent, bool isEntered);
+    void OnDungeonGoldEvent(bool shown);
+    void Subscribe();
+    void SubscribeWorld();
+    void LoadStock();
+    void ComputeSwimHeights();
+    bool IsJoystickMoved() const;
+    int FindResourceKey(const BaseResource* node) const;
+    void SetWholeBody();
+    void SetSplitBody();
+    void FindJoystick();
+    std::vector<ResourceObject*>* ChunksOf(ResourceType type);
+    GameObject* CarryNodeOf(ResourceType type) const;
+    glm::vec3 PlanetCentre() const;
+    Routine UnlockRoutine(ObjectRef<UnlockEvent> unlockEvent);
+    Routine DungeonGroundRoutine();
+    Routine DelayedDeadRoutine();
+    Routine AfterRoutine(float seconds, std::function<void()> action);
+    bool PayResource(int& stock, int& paid, int total, int speedMultiplier, Event<>& consumed);
+
+    tavrill::VibrationController* _vibrationController = nullptr;
+    tavrill::UserController* _userController = nullptr;
+    tavrill::CreativeController* _creativeController = nullptr;
+    ObjectRef<tavrill::SpawnManager> _spawnManager;
+    ObjectRef<tavrill::VirtualJoystick> _joystick;
+    tavrill::TargetIndicator* _targetIndicator = nullptr;  // the marker over the targeted enemy
+    glm::vec3 _zeroVector{0.0f};
+    std::unique_ptr<StateMachine<PlayerController>> _stateMachine;
+    glm::vec3 _joystickPosition{0.0f};
+    double _lastSwimCheckTime = 0.0;
+    bool _lastSwimState = false;
+    float _moveT = 0.0f;
+    float _swimT = 0.0f;
+    float _localYUp = 0.0f;
+    float _localYSwim = 0.0f;
+    bool _isUnlockAnimationPlaying = false;
+    std::array<ResourceObject*, 8> _selectedResourceObjects{};
+    bool _canGetResource = false;
+    std::deque<ResourceType> _resourceAudioQueue;
+    double _lastResourceAudioPlayTime = -1.0;
+    ObjectRef<BaseResource> _lastHitResource;
+    float _selectedSpeed = 3.0f;
+    int _nextResourceKey = 0;
+    RoutineId _unlockRoutine = 0;
+    std::vector<Subscription> _subscriptions;
 };
 
 }  // namespace tavrill

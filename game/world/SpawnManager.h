@@ -1,19 +1,75 @@
 #pragma once
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/ObjectRef.h"
 
 namespace tavrill {
 
+class AudioController;
+class BaseDungeon;
+class BaseMobController;
+class BasePlayerController;
+class CreativeController;
+class GameObject;
+class Gold;
+class GravityAttractor;
+class Land;
+class LevelController;
 class PlayerController;
+class PrefabManager;
+class TargetIndicator;
+class UserController;
+class VirtualJoystick;
 
-// Places the hero and the enemies of the level.
+// Places the hero (and, with the dungeons, the enemies and their gold) and
+// notices when the hero dies.
 class SpawnManager : public Component {
 public:
+    static inline Event<> MobsCleared;
+    static inline Event<int> MobCountChanged;
     static inline Event<> PlayerDead;
+    static inline Event<int> GoldEarned;
 
     tavrill::PlayerController* InstantiatedPlayer = nullptr;
+    GameObject* PlayerPrefab = nullptr;  // used when the registry's template table has none
+    GameObject* AiPrefab = nullptr;
+    GameObject* GoldPrefab = nullptr;
+    std::vector<BasePlayerController*> ActiveMobList;  // living enemies of the current dungeon
+    tavrill::GravityAttractor* GravityAttractor = nullptr;  // the planet's; GravityAttractor::Instance when unset
+    tavrill::VirtualJoystick* Joystick = nullptr;           // the first joystick of the scene when unset
+    tavrill::TargetIndicator* TargetIndicator = nullptr;
+    std::vector<tavrill::Gold*> GoldList;
 
-    void Init() {}
+    void Awake() override;
+    void OnDestroy() override;
+
+    void Init();
+    PlayerController* SpawnPlayer(const glm::vec3& position, float worldSize);
+    glm::quat CalculateRotation(const glm::vec3& position) const;
+
+    void OnPlayerDead(BasePlayerController* deadPlayer, BasePlayerController* killedBy);
+    // A gold pickup reached the hero: its gold goes to the hero, the episode and the saved record.
+    void OnGoldEarned(tavrill::Gold* gold, int goldAmount);
+
+    tavrill::GravityAttractor* Gravity() const;
+    tavrill::VirtualJoystick* FindJoystick() const;
+
+private:
+    void OnLandUnlocked(Land* land);
+
+    tavrill::AudioController* _audioController = nullptr;
+    tavrill::UserController* _userController = nullptr;
+    tavrill::PrefabManager* _prefabManager = nullptr;
+    tavrill::LevelController* _levelController = nullptr;
+    tavrill::CreativeController* _creativeController = nullptr;
+    ObjectRef<Land> _lastLand;
+    std::vector<Subscription> _subscriptions;
+    Subscription _heroDead;
 };
 
 }  // namespace tavrill

@@ -61,7 +61,7 @@ TEST_F(EpisodeStoreTest, TheHeroStockReachesTheRecordOnceTwoSecondsAfterTheLastC
     auto* player = hero->AddComponent<PlayerController>();
     Store().SetPlayer(player);
     for (int i = 1; i <= 10; ++i) {
-        player->Wood = i;
+        player->PlayerInfo.Wood = i;
         PlayerController::ResourceChanged.Raise();
         game.Step(0.5);
         EXPECT_EQ(game.User().GetWood(), 0) << "written before the changes stopped";

@@ -1,0 +1,43 @@
+#pragma once
+#include <array>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+
+namespace tavrill {
+
+class Animator;
+class GameObject;
+
+// Poses the low-poly archer from its animator's channels each frame: the
+// clips key swings in degrees ("armL", "armR", "legL", "legR" about the
+// shoulder or hip, "body" leaning forward, "head", "fall" tipping the whole
+// model over) and "bob", a lift in model units.
+class ArcherPose : public Component {
+public:
+    tavrill::Animator* Animator = nullptr;  // found on this object when unset
+    GameObject* Body = nullptr;
+    GameObject* Head = nullptr;
+    GameObject* LeftArm = nullptr;
+    GameObject* RightArm = nullptr;
+    GameObject* LeftLeg = nullptr;
+    GameObject* RightLeg = nullptr;
+
+    void Awake() override;
+    void LateUpdate() override;
+    void RemapReferences(const CloneMap& map) override;
+
+private:
+    enum Part { kBody, kHead, kLeftArm, kRightArm, kLeftLeg, kRightLeg, kPartCount };
+    GameObject* PartObject(int part) const;
+    void PosePart(int part, const char* channel, const glm::vec3& axis);
+
+    std::array<glm::quat, kPartCount> _restRotation{};
+    std::array<glm::vec3, kPartCount> _restPosition{};
+    glm::vec3 _restModelPosition{0.0f};
+    glm::quat _restModelRotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+}  // namespace tavrill

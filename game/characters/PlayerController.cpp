@@ -1,0 +1,808 @@
+#include "game/characters/PlayerController.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/VirtualJoystick.h"
+#include "engine/math/MathUtil.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/audio/AudioController.h"
+#include "game/audio/VibrationController.h"
+#include "game/characters/AnimationEventListener.h"
+#include "game/characters/states/PlayerAttackState.h"
+#include "game/characters/states/PlayerDeadState.h"
+#include "game/characters/states/PlayerGetherResourceState.h"
+#include "game/characters/states/PlayerIdleState.h"
+#include "game/characters/states/PlayerMoveGetherResourceState.h"
+#include "game/characters/states/PlayerMoveState.h"
+#include "game/creative/CreativeController.h"
+#include "game/economy/BaseResource.h"
+#include "game/economy/EconomyUtil.h"
+#include "game/economy/ResourceGetherItem.h"
+#include "game/economy/ResourceObject.h"
+#include "game/flow/ControllerManager.h"
+#include "game/flow/GameController.h"
+#include "game/flow/LevelController.h"
+#include "game/flow/Util.h"
+#include "game/progress/UserController.h"
+#include "game/world/BaseEpisode.h"
+#include "game/world/GravityAttractor.h"
+#include "game/world/SpawnManager.h"
+#include "game/world/UnlockEvent.h"
+
+namespace tavrill {
+
+namespace {
+
+constexpr float kWaterProbeInterval = 0.1f;
+constexpr float kWaterProbeLength = 8.0f;
+constexpr float kGroundSampleInterval = 0.3f;
+constexpr float kGroundSampleLength = 5.0f;
+constexpr float kMobSearchSqrDistance = 1000.0f;
+constexpr float kResourceSearchSqrDistance = 20.0f;
+
+template <class T> std::unique_ptr<BaseState<PlayerController>> Make() { return std::make_unique<T>(); }
+
+}  // namespace
+
+PlayerController::PlayerController() : _stateMachine(std::make_unique<StateMachine<PlayerController>>(this)) {}
+
+// A copy keeps the template's settings; its state machine, subscriptions and routines start fresh.
+PlayerController::PlayerController(const PlayerController& other)
+    : BasePlayerController(other),
+      CameraRef(other.CameraRef),
+      DungeonCameraRef(other.DungeonCameraRef),
+      WoodResourceObjects(other.WoodResourceObjects),
+      StoneResourceObjects(other.StoneResourceObjects),
+      GoldResourceObjects(other.GoldResourceObjects),
+      WoodResourcesTransform(other.WoodResourcesTransform),
+      StoneResourcesTransform(other.StoneResourcesTransform),
+      GoldResourcesTransform(other.GoldResourcesTransform),
+      _stateMachine(std::make_unique<StateMachine<PlayerController>>(this)) {}
+
+PlayerController::~PlayerController() = default;
+
+void PlayerController::RemapReferences(const CloneMap& map) {
+    BasePlayerController::RemapReferences(map);
+    CameraRef = map.Find(CameraRef);
+    DungeonCameraRef = map.Find(DungeonCameraRef);
+    for (auto* list : {&WoodResourceObjects, &StoneResourceObjects, &GoldResourceObjects})
+        for (ResourceObject*& chunk : *list) chunk = map.Find(chunk);
+    WoodResourcesTransform = map.Find(WoodResourcesTransform);
+    StoneResourcesTransform = map.Find(StoneResourcesTransform);
+    GoldResourcesTransform = map.Find(GoldResourcesTransform);
+}
+
+// ---- lifecycle ----------------------------------------------------------------
+
+void PlayerController::Awake() {
+    AwakeBase();
+    if (ControllerManager* registry = ControllerManager::Instance.Get()) {
+        _vibrationController = registry->VibrationController;
+        _userController = registry->UserController;
+        _creativeController = registry->CreativeController;
+    }
+    if (GameController* game = GameController::Instance.Get()) _spawnManager.Reset(game->SpawnManager());
+    _resourceAudioQueue.clear();
+    ResourceDict.clear();
+    _selectedResourceObjects.fill(nullptr);
+    _lastSwimCheckTime = Time::Now();
+    Subscribe();
+}
+
+void PlayerController::Subscribe() {
+    _subscriptions.clear();
+    _subscriptions.push_back(ResourceGetherItem::ItemHit.Subscribe(
+        [this](ResourceGetherItem* item, BaseResource* resource) { OnResourceGetherItemHit(item, resource); }));
+    _subscriptions.push_back(_stateMachine->StateChanged.Subscribe([this](const std::string& name) { StateName = name; }));
+    if (AnimationEventListener) {
+        _subscriptions.push_back(
+            AnimationEventListener->CanGetResourceEvent.Subscribe([this](bool canGet) { _canGetResource = canGet; }));
+        _subscriptions.push_back(AnimationEventListener->AnimationEnd.Subscribe([this] { OnAnimationEnd(); }));
+    }
+    SubscribeWorld();
+}
+
+void PlayerController::Start() {
+    StartBase();
+    _lastTickTime = Time::Now();
+    _stateMachine->Initialize(Make<PlayerIdleState>());
+}
+
+void PlayerController::OnDestroy() {
+    _stateMachine->Release();
+    _subscriptions.clear();
+    DestroyBase();
+}
+
+void PlayerController::InitPlayer(const glm::vec3& spawnPosition, float worldSize) {
+    const bool inDungeon = _userController && _userController->CurrentUser().IsInDungeon;
+    _selectedSpeed = inDungeon ? DungeonMoveSpeed : MoveSpeed;
+    Transform& root = GetTransform();
+    root.SetLocalScale(glm::vec3(worldSize));
+    root.SetPosition(spawnPosition);
+    root.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    GetGameObject()->SetName("Player-Me");
+    SpawnManager* spawner = _spawnManager.Get();
+    SetPlayerColor(CharacterType::Me, spawner ? spawner->Gravity() : GravityAttractor::Instance.Get());
+    if (spawner) {
+        _joystick.Reset(spawner->FindJoystick());
+        _targetIndicator = spawner->TargetIndicator;
+    }
+    SetPlayerLevels();
+    PlayerInfo.SpawnPoint = spawnPosition;
+    _subscriptions.push_back(PlayerDead.Subscribe([this](BasePlayerController* dead, BasePlayerController* killer) {
+        if (SpawnManager* s = _spawnManager.Get()) s->OnPlayerDead(dead, killer);
+    }));
+    LoadStock();
+    ComputeSwimHeights();
+    PlayerSpawned();
+}
+
+void PlayerController::LoadStock() {
+    int gold = 0, wood = 0, stone = 0;
+    if (_creativeController && _creativeController->GetStartResource(gold, wood, stone)) {
+        PlayerInfo.Gold = gold;
+        PlayerInfo.Wood = wood;
+        PlayerInfo.Stone = stone;
+    } else if (_userController) {
+        const User& user = _userController->CurrentUser();
+        PlayerInfo.Gold = user.Gold;
+        PlayerInfo.Wood = user.Wood;
+        PlayerInfo.Stone = user.Stone;
+        PlayerInfo.KeyList = user.KeyList;
+    }
+}
+
+void PlayerController::ComputeSwimHeights() {
+    if (!Character) return;
+    _localYUp = Character->GetTransform().LocalPosition().y;
+    float sink = 0.0f;
+    if (GameController* game = GameController::Instance.Get())
+        if (LevelController* level = game->LevelController())
+            if (BaseEpisode* episode = level->CurrentEpisode) sink = glm::length(episode->ColliderDifference);
+    const float scaleY = std::max(GetTransform().LossyScale().y, Math::kEpsilon);
+    _localYSwim = _localYUp - sink / scaleY + 0.1f;
+}
+
+void PlayerController::PlayerSpawned() {
+    BasePlayerController::PlayerSpawned();
+    StartRoutine(DungeonGroundRoutine());
+}
+
+void PlayerController::GameStarted() {
+    BasePlayerController::GameStarted();
+    if (VirtualJoystick* joystick = _joystick.Get()) joystick->SetEnabled(true);
+}
+
+void PlayerController::HandlePlayerDead() {
+    _playing = false;
+    if (VirtualJoystick* joystick = _joystick.Get()) joystick->SetEnabled(false);
+    _stateMachine->ChangeState(Make<PlayerDeadState>());
+}
+
+void PlayerController::RespawnPlayer() {
+    IsDead = false;
+    Moving = false;
+    ResourceDict.clear();
+    if (Character && Character->Name() != GetGameObject()->Name()) {
+        Transform& model = Character->GetTransform();
+        glm::vec3 local = model.LocalPosition();
+        local.y = _localYUp;
+        model.SetLocalPosition(local);
+        _lastSwimState = false;
+        _moveT = _swimT = 0.0f;
+    }
+    _stateMachine->ChangeState(Make<PlayerIdleState>());
+}
+
+int PlayerController::GetLayerMask() { return Util::CreateLayerMask(GetGameObject()->Layer()); }
+
+// ---- experience and stats --------------------------------------------------------
+
+void PlayerController::PlayerGetPoint(int point) {
+    const int sum = PlayerInfo.LevelPoint + point;
+    if (sum < PlayerInfo.MaxLevelPoint) {
+        PlayerInfo.LevelPoint = sum;
+        PlayerGainedPoint.Raise(this, PlayerInfo.Level, PlayerInfo.LevelPoint, PlayerInfo.MaxLevelPoint);
+        return;
+    }
+    const int oldMax = PlayerInfo.MaxLevelPoint;
+    PlayerInfo.Level += 1;
+    PlayerInfo.MaxLevelPoint = Util::GetMaxLevelPoint(PlayerInfo.Level);
+    PlayerInfo.LevelPoint = sum - oldMax;
+    PlayerLevelUp.Raise(this, PlayerInfo.Level, PlayerInfo.LevelPoint, PlayerInfo.MaxLevelPoint);
+}
+
+void PlayerController::SetPlayerLevels() {
+    if (_creativeController && _creativeController->CheckEnableCustomSkillOptions()) {
+        const CreativeController& c = *_creativeController;
+        PlayerInfo.MaxHealth = static_cast<float>(c.Strenght);
+        PlayerInfo.HitDamage = static_cast<float>(c.Power);
+        PlayerInfo.Defence = static_cast<float>(c.Strenght) * 0.2f;
+        PlayerInfo.AxeLevel = c.WoodCuttingLevel;
+        PlayerInfo.PickaxeLevel = c.StoneMiningLevel;
+        PlayerInfo.AttackSpeed = static_cast<float>(c.Agility);
+        return;
+    }
+    if (!_userController) return;
+    const User& user = _userController->CurrentUser();
+    PlayerInfo.MaxHealth = EconomyUtil::GetHealthLevel(user.StrengthLevel);
+    PlayerInfo.HitDamage = EconomyUtil::GetAttackLevel(user.PowerLevel);
+    PlayerInfo.Defence = EconomyUtil::GetHealthLevel(user.StrengthLevel) * 0.2f;
+    PlayerInfo.AttackSpeed = EconomyUtil::GetAgilityLevel(user.AgilityLevel);
+    PlayerInfo.AxeLevel = user.WoodCuttingLevel;
+    PlayerInfo.PickaxeLevel = user.StoneMiningLevel;
+}
+
+void PlayerController::UpdatePlayerDungeonData() {
+    PlayerLevelUp.Raise(this, PlayerInfo.Level, PlayerInfo.LevelPoint, PlayerInfo.MaxLevelPoint);
+}
+
+void PlayerController::ResetLevels() {
+    PlayerInfo.ResetPowerups();
+    PlayerInfo.Level = 0;
+    PlayerInfo.LevelPoint = 0;
+    PlayerInfo.MaxLevelPoint = Util::GetMaxLevelPoint(0);
+    PlayerInfo.Health = PlayerInfo.MaxHealth;
+    PlayerHealed.Raise(this);
+    PlayerLevelReset.Raise(this, PlayerInfo.Level, PlayerInfo.LevelPoint, PlayerInfo.MaxLevelPoint);
+}
+
+void PlayerController::HealPlayer(float healPercentage) {
+    PlayerInfo.Health = std::min(PlayerInfo.MaxHealth, PlayerInfo.Health + PlayerInfo.MaxHealth * healPercentage);
+    PlayerHealed.Raise(this);
+}
+
+Cost PlayerController::Resources() const {
+    Cost stock;
+    stock.Gold = PlayerInfo.Gold;
+    stock.Wood = PlayerInfo.Wood;
+    stock.Stone = PlayerInfo.Stone;
+    stock.Key = static_cast<int>(PlayerInfo.KeyList.size());
+    return stock;
+}
+
+// ---- the frame ------------------------------------------------------------------
+
+void PlayerController::Update() {
+    HandleResourceAudioQueue();
+    if (!_playing) return;
+    HandleKeyboardShortcuts();
+    RequestStatesFromInput();
+    if (Time::Now() - _lastTickTime >= TickTime) {
+        _lastTickTime = Time::Now();
+        _stateMachine->Tick();
+    }
+    ProbeWater();
+    HandleSwimming();
+}
+
+void PlayerController::HandleResourceAudioQueue() {
+    const float threshold = Random::Range(0.02f, 0.1f);
+    if (_resourceAudioQueue.empty()) return;
+    const double now = Time::Now();
+    if (_lastResourceAudioPlayTime >= 0.0 && now - _lastResourceAudioPlayTime <= threshold) return;
+    const ResourceType type = _resourceAudioQueue.front();
+    _resourceAudioQueue.pop_front();
+    _lastResourceAudioPlayTime = now;
+    if (AudioController) {
+        if (type == ResourceType::Tree)
+            AudioController->PlayAudioWood();
+        else
+            AudioController->PlayAudioStone();
+    }
+    if (_vibrationController) _vibrationController->TriggerHaptic();
+}
+
+// Development shortcuts: off unless the game runs with `--dev`, so U and P stay free.
+void PlayerController::HandleKeyboardShortcuts() {
+    if (!GameController::DevKeys) return;
+    const Input& input = Input::Current();
+    if (input.WasKeyPressed(Key::O)) PlayerButtonPressLevelUp.Raise(this);
+    if (input.WasKeyPressed(Key::U)) PlayerGetPoint(4);
+    if (input.WasKeyPressed(Key::P)) {
+        PlayerInfo.ClearPowerUps();
+        std::vector<PowerUpType>* selected = nullptr;
+        if (_creativeController && _creativeController->GetSelectedPowerUp(selected) && selected) {
+            for (PowerUpType powerup : *selected) PlayerInfo.AddPowerUp(powerup);
+        } else {
+            for (PowerUpType powerup : {PowerUpType::CrossTreeArrow, PowerUpType::TwoFrontArrow, PowerUpType::Ricochet,
+                                        PowerUpType::BouncingArrow})
+                PlayerInfo.AddPowerUp(powerup);
+        }
+    }
+}
+
+void PlayerController::JoystickMoved() {
+    VirtualJoystick* joystick = _joystick.Get();
+    const glm::vec2 direction = joystick ? joystick->Direction() : glm::vec2(0.0f);
+    _joystickPosition = glm::vec3(direction.x, direction.y, 0.0f);
+}
+
+void PlayerController::SetJoystick(VirtualJoystick* joystick) { _joystick.Reset(joystick); }
+
+bool PlayerController::IsJoystickMoved() const { return !Util::V3Equal(_joystickPosition, _zeroVector, 0.1f); }
+
+void PlayerController::RequestStatesFromInput() {
+    const StateType current = _stateMachine->GetCurrentStateType();
+    JoystickMoved();
+    const bool gathering = current == StateType::ResourceGether || current == StateType::MoveResourceGether;
+    if (IsJoystickMoved()) {
+        if (IsSwimming || !gathering)
+            _stateMachine->ChangeState(Make<PlayerMoveState>());
+        else
+            _stateMachine->ChangeState(Make<PlayerMoveGetherResourceState>());
+        return;
+    }
+    if (Attacking) return;
+    if (IsSwimming)
+        _stateMachine->ChangeState(Make<PlayerIdleState>());
+    else if (current == StateType::MoveResourceGether)
+        _stateMachine->ChangeState(Make<PlayerGetherResourceState>());
+    else if (current != StateType::ResourceGether)
+        _stateMachine->ChangeState(Make<PlayerIdleState>());
+}
+
+glm::vec3 PlayerController::PlanetCentre() const {
+    if (GameController* game = GameController::Instance.Get())
+        if (LevelController* level = game->LevelController())
+            if (level->GameplayContainer) return level->GameplayContainer->GetTransform().Position();
+    return glm::vec3(0.0f);
+}
+
+void PlayerController::ProbeWater() {
+    const double now = Time::Now();
+    if (now - _lastSwimCheckTime < kWaterProbeInterval) return;
+    _lastSwimCheckTime = now;
+    const glm::vec3 origin = GetTransform().Position();
+    const glm::vec3 down = Math::NormalizedOrZero(PlanetCentre() - origin);
+    RaycastHit hit;
+    const std::uint32_t mask = Physics::LayerBit(Layers::Land) | Physics::LayerBit(Layers::DungeonGround);
+    IsSwimming = !Physics::Raycast(origin, down, kWaterProbeLength, mask, hit);
+}
+
+void PlayerController::HandleSwimming() {
+    if (IsSwimming != _lastSwimState) {
+        _moveT = 0.0f;
+        _swimT = 0.0f;
+    }
+    _swimT += 2.0f * Time::FixedDeltaTime();
+    const bool changed = IsSwimming != _lastSwimState;
+    if (Character) {
+        Transform& model = Character->GetTransform();
+        glm::vec3 local = model.LocalPosition();
+        local.y = Math::Lerp(local.y, IsSwimming ? _localYSwim : _localYUp, _swimT);
+        model.SetLocalPosition(local);
+    }
+    if (changed && IsSwimming) {
+        if (AudioController) AudioController->PlayAudioWaterEnter();
+        PlaySwimAnimation();
+    } else if (changed) {
+        PlayIdleAnimation();
+        _stateMachine->ChangeState(Make<PlayerIdleState>());
+    }
+    _lastSwimState = IsSwimming;
+}
+
+// ---- movement ---------------------------------------------------------------------
+
+void PlayerController::FixedUpdate() {
+    if (!_rigidbody) return;
+    if (GravityAttractor* gravity = Gravity()) gravity->Attract(*_rigidbody);
+    if (!_playing || !Moving) return;
+    const glm::vec3 local(_joystickPosition.x, 0.0f, _joystickPosition.y);
+    Move(GetTransform().TransformDirection(local));
+}
+
+void PlayerController::Move(const glm::vec3& direction) {
+    if (!_rigidbody) return;
+    float speed = _selectedSpeed;
+    if (IsSwimming) {
+        _moveT += Time::FixedDeltaTime();
+        speed = MoveSpeed / Math::Lerp(1.0f, 2.0f, _moveT);
+    }
+    _rigidbody->SetVelocity(Math::ClampMagnitude(_rigidbody->Velocity() + direction * speed, speed));
+    if (!Character) return;
+    const glm::vec3 p = GetTransform().Position();
+    const glm::vec3 up = Math::NormalizedOrZero(p);
+    const glm::vec3 q = Math::NormalizedOrZero(direction + p);
+    const glm::vec3 forward = Math::NormalizedOrZero(q - up * glm::dot(q, up));
+    if (forward != glm::vec3(0.0f)) Character->GetTransform().SetRotation(Math::LookRotation(forward, up));
+}
+
+float PlayerController::CurrentSpeedLimit() const {
+    if (!IsSwimming) return _selectedSpeed;
+    return MoveSpeed / Math::Lerp(1.0f, 2.0f, _moveT);
+}
+
+// ---- targets --------------------------------------------------------------------
+
+bool PlayerController::ChecMobAround() {
+    SpawnManager* spawner = _spawnManager.Get();
+    BasePlayerController* nearest = nullptr;
+    float best = kMobSearchSqrDistance;
+    const glm::vec3 me = GetTransform().Position();
+    if (spawner) {
+        for (BasePlayerController* mob : spawner->ActiveMobList) {
+            if (!mob || mob->IsDead || mob->GetGameObject()->Layer() != Layers::Enemy) continue;
+            const glm::vec3 d = mob->GetTransform().Position() - me;
+            const float sqr = glm::dot(d, d);
+            if (sqr < best) {
+                best = sqr;
+                nearest = mob;
+            }
+        }
+    }
+    if (!nearest) return false;
+    TargetInfo.SetTarget(nearest->GetGameObject());
+    return true;
+}
+
+bool PlayerController::CheckResourceAround() {
+    BaseResource* nearest = nullptr;
+    float best = kResourceSearchSqrDistance;
+    const glm::vec3 me = GetTransform().Position();
+    for (auto& [key, ref] : ResourceDict) {
+        BaseResource* node = ref.Get();
+        if (!node || !node->HasResource()) continue;
+        const glm::vec3 d = node->GetTransform().Position() - me;
+        const float sqr = glm::dot(d, d);
+        if (sqr < best) {
+            best = sqr;
+            nearest = node;
+        }
+    }
+    if (!nearest) return false;
+    TargetInfo.SetTarget(nearest->GetGameObject());
+    return true;
+}
+
+BaseResource* PlayerController::TargetResource() const {
+    GameObject* target = TargetInfo.Target.Get();
+    return target ? target->GetComponent<BaseResource>() : nullptr;
+}
+
+bool PlayerController::TargetIsCharacter() const {
+    GameObject* target = TargetInfo.Target.Get();
+    return target && target->GetComponent<BasePlayerController>() != nullptr;
+}
+
+// ---- resource volumes and tool hits -----------------------------------------------
+
+void PlayerController::OnTriggerEnter(Collider& other) {
+    GameObject* object = other.GetGameObject();
+    if (object->Layer() != Layers::ResourceNode) return;
+    TriggerCount += 1;
+    BaseResource* node = object->GetComponentInParent<BaseResource>();
+    if (node && FindResourceKey(node) < 0) ResourceDict.emplace(_nextResourceKey++, ObjectRef<BaseResource>(node));
+    if (!_playing || IsSwimming || Attacking || ResourceGethering) return;
+    if (Moving)
+        _stateMachine->ChangeState(Make<PlayerMoveGetherResourceState>());
+    else
+        _stateMachine->ChangeState(Make<PlayerGetherResourceState>());
+}
+
+void PlayerController::OnTriggerExit(Collider& other) {
+    GameObject* object = other.GetGameObject();
+    if (object->Layer() != Layers::ResourceNode) return;
+    TriggerCount -= 1;
+    if (BaseResource* node = object->GetComponentInParent<BaseResource>()) ResourceDict.erase(FindResourceKey(node));
+    if (!_playing || IsSwimming || Attacking) ResourceGethering = false;
+}
+
+int PlayerController::FindResourceKey(const BaseResource* node) const {
+    for (auto& [key, ref] : ResourceDict)
+        if (ref.Get() == node) return key;
+    return -1;
+}
+
+void PlayerController::OnResourceGetherItemHit(ResourceGetherItem* /*resourceGetherItem*/, BaseResource* resource) {
+    if (!_canGetResource || !resource) return;
+    _lastHitResource.Reset(resource);
+    const ResourceType type = resource->ResourceType;
+    const int level = type == ResourceType::Tree ? PlayerInfo.AxeLevel : PlayerInfo.PickaxeLevel;
+    bool canGet = false;
+    bool hasResource = false;
+    const int amount = resource->GetResource(level, canGet, hasResource);
+    if (!canGet) return;
+    const glm::vec3 at = resource->GetTransform().Position();
+    switch (type) {
+        case ResourceType::Tree:
+            PlayerInfo.Wood += amount;
+            StartResourceGetAnimation(resource, type);
+            WoodGetheredEvent.Raise(this, at, amount);
+            break;
+        case ResourceType::Gold:
+            PlayerInfo.Gold += amount;
+            StartResourceGetAnimation(resource, type);
+            GoldGetheredEvent.Raise(this, at, amount);
+            break;
+        case ResourceType::Stone:
+            PlayerInfo.Stone += amount;
+            StartResourceGetAnimation(resource, type);
+            StoneGetheredEvent.Raise(this, at, amount);
+            break;
+    }
+    ResourceChanged.Raise();
+    _resourceAudioQueue.push_back(type);
+}
+
+std::vector<ResourceObject*>* PlayerController::ChunksOf(ResourceType type) {
+    switch (type) {
+        case ResourceType::Tree: return &WoodResourceObjects;
+        case ResourceType::Stone: return &StoneResourceObjects;
+        case ResourceType::Gold: return &GoldResourceObjects;
+    }
+    return nullptr;
+}
+
+GameObject* PlayerController::CarryNodeOf(ResourceType type) const {
+    switch (type) {
+        case ResourceType::Tree: return WoodResourcesTransform;
+        case ResourceType::Stone: return StoneResourcesTransform;
+        case ResourceType::Gold: return GoldResourcesTransform;
+    }
+    return nullptr;
+}
+
+void PlayerController::StartResourceGetAnimation(BaseResource* /*item*/, ResourceType type) {
+    if (_isUnlockAnimationPlaying) return;
+    GameObject* carry = CarryNodeOf(type);
+    std::vector<ResourceObject*>* chunks = ChunksOf(type);
+    if (!carry || !chunks) return;
+    for (ResourceObject* chunk : *chunks) {
+        if (!chunk || chunk->IsResourceAnimationPlaying) continue;
+        chunk->PlayResourceGatherAnimation(&carry->GetTransform());
+        return;
+    }
+}
+
+void PlayerController::OnAnimationEnd() {
+    BaseResource* last = _lastHitResource.Get();
+    if (!last || last->HasResource()) return;
+    ResourceDict.erase(FindResourceKey(last));
+    for (auto& [key, ref] : ResourceDict) {
+        BaseResource* node = ref.Get();
+        if (!node || !node->HasResource()) continue;
+        TargetInfo.SetTarget(node->GetGameObject());
+        LookAtTargetInstant();
+        return;
+    }
+    Log::Info("Player Idle state all resources are consumed");
+    if (Moving)
+        _stateMachine->ChangeState(Make<PlayerMoveState>());
+    else
+        _stateMachine->ChangeState(Make<PlayerIdleState>());
+}
+
+// ---- animations ------------------------------------------------------------------
+
+void PlayerController::ShowBow() {
+    if (AnimationEventListener) AnimationEventListener->ShowBow();
+}
+
+void PlayerController::SetWholeBody() {
+    if (!Animator) return;
+    Animator->SetLayerWeight(0, 1.0f);
+    Animator->SetLayerWeight(1, 0.0f);
+    Animator->SetLayerWeight(2, 0.0f);
+}
+
+void PlayerController::SetSplitBody() {
+    if (!Animator) return;
+    Animator->Play("IdleState", 0);
+    Animator->SetLayerWeight(0, 0.0f);
+    Animator->SetLayerWeight(1, 1.0f);
+    Animator->SetLayerWeight(2, 1.0f);
+}
+
+void PlayerController::PlayIdleAnimation() {
+    ShowBow();
+    if (!Animator) return;
+    Animator->Speed = 1.0f;
+    SetSplitBody();
+    Animator->Play("IdleState", 1);
+    Animator->Play("IdleState", 2);
+}
+
+void PlayerController::PlayRunAnimation() {
+    ShowBow();
+    if (!Animator) return;
+    Animator->Speed = 1.0f;
+    SetSplitBody();
+    Animator->Play("RunState", 1);
+    Animator->Play("RunState", 2);
+}
+
+void PlayerController::PlayAttackAnimation() {
+    ShowBow();
+    if (!Animator) return;
+    Animator->Speed = PlayerInfo.AttackSpeed;
+    SetWholeBody();
+    Animator->Play("AttackState", 0);
+}
+
+void PlayerController::PlayDeadAnimation() {
+    ShowBow();
+    if (!Animator) return;
+    Animator->Speed = 1.0f;
+    SetWholeBody();
+    Animator->Play("DeadState", 0);
+}
+
+void PlayerController::PlaySwimAnimation() {
+    ShowBow();
+    if (!Animator) return;
+    Animator->Speed = 1.0f;
+    SetWholeBody();
+    Animator->Play("SwimState", 0);
+}
+
+void PlayerController::PlayResourceGetherAnimation(ResourceType type) {
+    if (type != ResourceType::Tree && type != ResourceType::Stone && type != ResourceType::Gold) return;
+    if (AnimationEventListener) AnimationEventListener->ShowResourceGetherItem(type);
+    if (!Animator) return;
+    const char* tool = type == ResourceType::Tree ? "UseAxe" : "UsePickaxe";
+    Animator->Speed = 1.0f;
+    SetSplitBody();
+    Animator->Play(tool, 1);
+    Animator->Play(Moving ? "RunState" : tool, 2);
+}
+
+// ---- unlock payment -----------------------------------------------------------------
+
+void PlayerController::SubscribeWorld() {
+    _subscriptions.push_back(UnlockEvent::UnlockTriggered.Subscribe(
+        [this](UnlockEvent* unlockEvent, bool isEntered) { OnUnlockEvent(unlockEvent, isEntered); }));
+}
+
+void PlayerController::OnUnlockEvent(UnlockEvent* unlockEvent, bool isEntered) {
+    if (isEntered)
+        StartUnlockLand(unlockEvent);
+    else
+        _isUnlockAnimationPlaying = false;
+}
+
+void PlayerController::StartUnlockLand(UnlockEvent* unlockEvent) {
+    Log::Info("StartUnlockLand");
+    _isUnlockAnimationPlaying = true;
+    // One payment at a time: a second entry restarts the stream instead of doubling it.
+    if (_unlockRoutine) StopRoutine(_unlockRoutine);
+    _unlockRoutine = StartRoutine(UnlockRoutine(ObjectRef<UnlockEvent>(unlockEvent)));
+}
+
+void PlayerController::StopUnlockLand(UnlockEvent* /*unlockEvent*/) { _isUnlockAnimationPlaying = false; }
+
+Routine PlayerController::UnlockRoutine(ObjectRef<UnlockEvent> target) {
+    Log::Info("StartUnlockAnimation");
+    int speedMultiplier = 1;
+    int pitchCounter = 0;
+    while (_isUnlockAnimationPlaying) {
+        UnlockEvent* unlockEvent = target.Get();
+        if (!unlockEvent) break;
+        SelectResourceObjects(unlockEvent);
+        Log::Info("_isUnlockAnimationPlaying");
+        for (int slot = 0; slot < 8; ++slot) {
+            unlockEvent = target.Get();
+            const bool paid =
+                unlockEvent && ConsumeResourceCost(unlockEvent, unlockEvent->PaidCost, unlockEvent->UnlockCost,
+                                                   speedMultiplier);
+            if (!paid) {
+                _isUnlockAnimationPlaying = false;
+                continue;
+            }
+            if (_vibrationController) _vibrationController->TriggerHaptic();
+            if (!_isUnlockAnimationPlaying) continue;
+            ResourceObject* chunk = _selectedResourceObjects[static_cast<std::size_t>(slot)];
+            if (chunk && !chunk->IsResourceAnimationPlaying && unlockEvent->ResourceTargetTransform)
+                chunk->PlayUnlockAnimation(unlockEvent->ResourceTargetTransform->GetTransform().Position(), &GetTransform());
+            if (AudioController) AudioController->PlayAudioUnlock(pitchCounter);
+            pitchCounter += 1;
+            co_await WaitForSeconds{0.1f};
+        }
+        speedMultiplier += 1;
+    }
+    _unlockRoutine = 0;
+}
+
+// Pays one resource of a step. The hero hands over what it holds, never more:
+// a price is not credited with resources the hero does not have.
+bool PlayerController::PayResource(int& stock, int& paid, int total, int speedMultiplier, Event<>& consumed) {
+    const int owed = total - paid;
+    if (owed <= 0 || stock < 1) return false;
+    const int step = static_cast<int>(static_cast<float>(total) * 0.05f * static_cast<float>(speedMultiplier));
+    const int amount = std::min({step, owed, stock});
+    stock -= amount;
+    paid += amount;
+    consumed.Raise();
+    return true;
+}
+
+bool PlayerController::ConsumeResourceCost(UnlockEvent* unlockEvent, Cost& paidCost, const Cost& totalCost,
+                                           int speedMultiplier) {
+    Log::Info("Consuming resource");
+    bool anyPaid = false;
+    anyPaid |= PayResource(PlayerInfo.Gold, paidCost.Gold, totalCost.Gold, speedMultiplier, GoldConsumeEvent);
+    anyPaid |= PayResource(PlayerInfo.Wood, paidCost.Wood, totalCost.Wood, speedMultiplier, WoodConsumeEvent);
+    anyPaid |= PayResource(PlayerInfo.Stone, paidCost.Stone, totalCost.Stone, speedMultiplier, StoneConsumeEvent);
+    if (!anyPaid) return false;
+    ResourceChanged.Raise();
+    if (unlockEvent) unlockEvent->Refresh();
+    return true;
+}
+
+void PlayerController::SelectResourceObjects(UnlockEvent* unlockEvent) {
+    _selectedResourceObjects.fill(nullptr);
+    if (!unlockEvent) return;
+    const Cost& total = unlockEvent->UnlockCost;
+    const Cost& paid = unlockEvent->PaidCost;
+    const bool wood = total.Wood - paid.Wood >= 1 && PlayerInfo.Wood > 0;
+    const bool stone = total.Stone - paid.Stone >= 1 && PlayerInfo.Stone > 0;
+    const bool gold = total.Gold - paid.Gold >= 1 && PlayerInfo.Gold > 0;
+    auto at = [](const std::vector<ResourceObject*>& chunks, std::size_t i) {
+        return i < chunks.size() ? chunks[i] : nullptr;
+    };
+    std::vector<ResourceObject*> slots;
+    if (wood && stone && gold) {
+        slots = {at(WoodResourceObjects, 0), at(StoneResourceObjects, 1), at(WoodResourceObjects, 2),
+                 at(StoneResourceObjects, 2), at(GoldResourceObjects, 2), at(WoodResourceObjects, 5),
+                 at(StoneResourceObjects, 5), at(GoldResourceObjects, 5)};
+    } else if (int kinds = int(wood) + int(stone) + int(gold); kinds == 2) {
+        const auto& first = wood ? WoodResourceObjects : StoneResourceObjects;
+        const auto& second = gold ? GoldResourceObjects : StoneResourceObjects;
+        for (std::size_t i = 0; i < 4; ++i) slots.push_back(at(first, i));
+        for (std::size_t i = 0; i < 4; ++i) slots.push_back(at(second, i));
+    } else if (kinds == 1) {
+        const auto& only = wood ? WoodResourceObjects : stone ? StoneResourceObjects : GoldResourceObjects;
+        for (std::size_t i = 0; i < 8; ++i) _selectedResourceObjects[i] = at(only, i);
+        return;
+    } else {
+        return;
+    }
+    Util::Shuffle(slots);
+    for (std::size_t i = 0; i < 8; ++i) _selectedResourceObjects[i] = slots[i];
+}
+
+// ---- routines ------------------------------------------------------------------------
+
+Routine PlayerController::DungeonGroundRoutine() {
+    while (true) {
+        const glm::vec3 origin = GetTransform().Position();
+        const glm::vec3 down = Math::NormalizedOrZero(PlanetCentre() - origin);
+        RaycastHit hit;
+        if (Physics::Raycast(origin, down, kGroundSampleLength, Physics::LayerBit(Layers::DungeonGround), hit)) {
+            LastDungeonGroundPosition = hit.Point;
+            IsLastGroundPositionSet = true;
+        }
+        co_await WaitForSeconds{kGroundSampleInterval};
+    }
+}
+
+void PlayerController::DoDelayedDead() { StartRoutine(DelayedDeadRoutine()); }
+
+Routine PlayerController::DelayedDeadRoutine() {
+    co_await WaitForSeconds{5.0f};
+    GetGameObject()->SetActive(false);
+    GetTransform().SetPosition(glm::vec3(0.0f));
+}
+
+void PlayerController::RunAfter(float seconds, std::function<void()> action) {
+    StartRoutine(AfterRoutine(seconds, std::move(action)));
+}
+
+Routine PlayerController::AfterRoutine(float seconds, std::function<void()> action) {
+    co_await WaitForSeconds{seconds};
+    action();
+}
+
+}  // namespace tavrill
