@@ -95,3 +95,7 @@ private:
 };
 
 }  // namespace tavrill
+
+// Component::GetComponent is defined with GameObject; including it here keeps
+// every user of a component able to call it.
+#include "engine/core/GameObject.h"
