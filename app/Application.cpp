@@ -5,10 +5,14 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <thread>
 
+#include "app/Autoplay.h"
 #include "app/GameBoot.h"
+#include "app/InputScript.h"
+#include "app/InterfaceWiring.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -38,6 +42,14 @@ constexpr const char* kFirstScene = "StarterScene";
 Application::Application(AppOptions options) : _options(std::move(options)) {}
 
 int Application::Run() {
+    InputScriptParse script;
+    if (!_options.inputScriptFile.empty()) {
+        script = LoadInputScript(_options.inputScriptFile);
+        if (!script.error.empty()) {
+            std::fprintf(stderr, "tavrill: bad input script: %s\n", script.error.c_str());
+            return 2;
+        }
+    }
     Log::ForceEnabled(_options.log);
     Log::SetEnabled(_options.log);
     std::signal(SIGINT, OnStopSignal);
@@ -65,11 +77,17 @@ int Application::Run() {
         if (!GameBoot::Start(engine, _options)) return 1;
         if (window.IsOpen() && !AttachWindow(engine, window)) return 1;
         AddReportSection([](nlohmann::ordered_json& report) { AddGameReport(report); });
+        InterfaceWiring wiring(engine);
+        std::unique_ptr<InputScriptPlayer> player;
+        if (!script.commands.empty()) player = std::make_unique<InputScriptPlayer>(engine, std::move(script.commands));
+        std::unique_ptr<Autoplay> bot;
+        if (_options.autoplay) bot = std::make_unique<Autoplay>(engine);
         SceneManager::LoadScene(_options.scene.empty() ? kFirstScene : _options.scene);
         status = window.IsOpen() ? RunWindowed(engine, window) : RunHeadless(engine);
         FinishRun(engine);
         GameBoot::Stop(engine);
         if (!_options.reportFile.empty() && !WriteReport(engine) && status == 0) status = 1;
+        if (player && player->FailedScreenshots() > 0 && status == 0) status = 1;
         if (window.IsOpen()) SdlInput::Current().CloseControllers();
     }
     return status;

@@ -25,7 +25,7 @@ bool ParseSeconds(const std::string& text, double& out) {
 
 const char* UsageLine() {
     return "usage: tavrill [--headless] [--frames N] [--seconds S] [--seed N] [--data-dir DIR] [--log] [--dev] "
-           "[--scene NAME] [--report FILE] [--screenshot FILE]";
+           "[--scene NAME] [--report FILE] [--screenshot FILE] [--input-script FILE] [--autoplay]";
 }
 
 std::string DefaultDataDir() {
@@ -38,7 +38,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     CommandLineResult result;
     AppOptions& o = result.options;
     const std::map<std::string, bool*> switches = {
-        {"--headless", &o.headless}, {"--log", &o.log}, {"--dev", &o.dev}, {"--help", &result.help}};
+        {"--headless", &o.headless}, {"--log", &o.log}, {"--dev", &o.dev}, {"--autoplay", &o.autoplay}, {"--help", &result.help}};
     using ValueParser = std::function<bool(const std::string&)>;
     const std::map<std::string, ValueParser> valued = {
         {"--frames", [&](const std::string& v) {
@@ -63,6 +63,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--scene", [&](const std::string& v) { return !(o.scene = v).empty(); }},
         {"--report", [&](const std::string& v) { return !(o.reportFile = v).empty(); }},
         {"--screenshot", [&](const std::string& v) { return !(o.screenshotFile = v).empty(); }},
+        {"--input-script", [&](const std::string& v) { return !(o.inputScriptFile = v).empty(); }},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

@@ -17,6 +17,8 @@ struct AppOptions {
     std::string scene;
     std::string reportFile;
     std::string screenshotFile;
+    std::string inputScriptFile;  // `--input-script FILE`: timed joystick, key, click and screenshot lines
+    bool autoplay = false;        // `--autoplay`: the soak bot steers the hero
 };
 
 struct CommandLineResult {

@@ -73,7 +73,7 @@ void RegisterUiComponents() {
         .Property("sizeDelta", &R::SizeDelta, &R::SetSizeDelta);
     RegisterGraphic<Image>("Image")
         .Property("icon", &IconOf, &SetIcon)
-        .Property("type", &Image::Type, &Image::SetType)
+        .Property("imageType", &Image::Type, &Image::SetType)
         .Property("fillMethod", &Image::Method, &Image::SetFillMethod)
         .Property("fillOrigin", &Image::Origin, &Image::SetFillOrigin)
         .Property("fillAmount", &Image::FillAmount, &Image::SetFillAmount)
