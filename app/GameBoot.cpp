@@ -12,6 +12,7 @@
 #include "engine/settings/SettingsLoader.h"
 #include "engine/settings/SettingsService.h"
 #include "engine/store/PrefsStore.h"
+#include "engine/testbed/ShowcaseScene.h"
 #include "game/GameComponents.h"
 #include "game/EngineComponents.h"
 
@@ -39,6 +40,7 @@ bool GameBoot::Start(Engine& engine, const AppOptions& options) {
     RegisterEngineComponents();
     RegisterGameComponents();
     Resources::InstallSceneLoader();
+    RegisterTestbedScenes();
     return true;
 }
 
