@@ -17,15 +17,11 @@ namespace {
 
 constexpr float kSamePoint2 = 1e-12f;
 constexpr float kSamePlaneCos = 0.99999f;
+constexpr float kOnCorner = 1e-4f;  // metres
 
 bool Same(const glm::vec2& a, const glm::vec2& b) {
     glm::vec2 d = a - b;
     return glm::dot(d, d) <= kSamePoint2;
-}
-
-// > 0 when c lies to the left of a to b, seen from the side n points to.
-float Orient(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& n) {
-    return glm::dot(glm::cross(b - a, c - a), n);
 }
 
 bool HasVertex(const std::array<std::uint32_t, 3>& vertices, int vertex) {
@@ -208,18 +204,33 @@ void NavFunnel::FindCrossings() {
 void NavFunnel::WalkTriangles(const NavGraph& graph, const NavCorridor& corridor, std::vector<glm::vec3>* split,
                               std::vector<std::int32_t>& nodes) {
     const NavRegions& regions = graph.Regions();
+    const auto vertices = graph.Vertices();
+    // A crossing this near a corner is on it: the line then ends at the corner
+    // whichever triangle the crossing's side of it picked.
+    auto onCorner = [&](const glm::vec3& p, std::uint32_t v) { return glm::distance(p, vertices[v]) <= kOnCorner; };
+    auto endAt = [&](int node, const glm::vec3& p) {
+        Crossing end{node, p, -1, 0, 0};
+        for (std::uint32_t v : graph.Node(node).Vertices)
+            if (onCorner(p, v)) end = Crossing{node, vertices[v], static_cast<int>(v), 0, 0};
+        return end;
+    };
     int region = regions.RegionOf(corridor.StartNode);
-    Crossing entry{corridor.StartNode, corridor.StartPoint, -1, 0, 0};
+    Crossing entry = endAt(corridor.StartNode, corridor.StartPoint);
     const std::size_t portalCount = corridor.Portals.size();
     for (std::size_t j = 0; j <= portalCount; ++j) {
-        Crossing exit{corridor.EndNode, corridor.EndPoint, -1, 0, 0}, next = exit;
+        Crossing exit = endAt(corridor.EndNode, corridor.EndPoint), next = exit;
         if (j < portalCount) {
             const int p = corridor.Portals[j];
             const NavRegions::Portal& portal = regions.PortalAt(p);
             const float s = _crossings[j + 1];
             const NavRegions::PortalEdge& edge = regions.EdgeAt(p, s);
-            glm::vec3 at = s == 0.0f ? portal.A : s == 1.0f ? portal.B : portal.A + s * (portal.B - portal.A);
-            int vertex = s == 0.0f ? static_cast<int>(edge.First) : s == 1.0f ? static_cast<int>(edge.Last) : -1;
+            glm::vec3 at = portal.A + s * (portal.B - portal.A);
+            int vertex = -1;
+            for (std::uint32_t v : {edge.First, edge.Last})
+                if (onCorner(at, v)) {
+                    at = vertices[v];
+                    vertex = static_cast<int>(v);
+                }
             exit = Crossing{edge.Inside, at, vertex, edge.First, edge.Last};
             next = Crossing{edge.Outside, at, vertex, edge.First, edge.Last};
         }
@@ -259,59 +270,86 @@ int NavFunnel::WalkLine(const NavGraph& graph, int region, const Crossing& entry
                         std::vector<glm::vec3>* split, std::vector<std::int32_t>& nodes) {
     const NavRegions& regions = graph.Regions();
     const glm::vec3* vertices = graph.Vertices().data();
-    const glm::vec3 n = regions.At(region).Normal;
-    const glm::vec3 from = entry.point;
-    // side(v) > 0 when vertex v lies left of the line from the entry to the exit.
-    const glm::vec3 across = glm::cross(n, exit.point - from);
-    auto side = [&](std::uint32_t v) { return glm::dot(vertices[v] - from, across); };
+    const NavRegions::Region& here = regions.At(region);
+    const glm::vec3 from = entry.point, direction = exit.point - from;
+    // side(v) > 0 when vertex v lies left of the line. A vertex on the line
+    // counts on the side away from the region's middle, as if the line were
+    // moved a hair into the region: then it never runs along the border.
+    const glm::vec3 across = glm::cross(here.Normal, direction);
+    const float onLine = kOnCorner * glm::length(across);
+    const float tie = glm::dot(here.Centroid - from, across) > 0.0f ? -onLine : onLine;
+    auto exactSide = [&](std::uint32_t v) { return glm::dot(vertices[v] - from, across); };
+    auto side = [&](std::uint32_t v) {
+        float s = exactSide(v);
+        return std::abs(s) <= onLine ? tie : s;
+    };
+    auto cut = [&](std::uint32_t p, std::uint32_t q) {  // a corner on the line is the cut itself
+        float sp = exactSide(p), sq = exactSide(q);
+        if (std::abs(sp) <= onLine) sp = 0.0f;
+        if (std::abs(sq) <= onLine) sq = 0.0f;
+        EmitCut(*split, vertices[p], vertices[q], sp, sq);
+    };
+    // The edge from p to q of `node`, when the line leaves by it: p and q on
+    // either side and the crossing ahead.
+    auto leavesBy = [&](std::uint32_t p, std::uint32_t q) {
+        float sp = side(p), sq = side(q);
+        if ((sp > 0.0f) == (sq > 0.0f)) return false;
+        glm::vec3 cut = vertices[p] + (sp / (sp - sq)) * (vertices[q] - vertices[p]);
+        return glm::dot(cut - from, direction) > 0.0f;
+    };
 
-    // a and b: the ends of the edge just crossed into `node`, left and right of
-    // the line; the neighbour behind a portal sees its edge from last to first.
     int node = entry.node;
-    std::uint32_t a = entry.last, b = entry.first;
-    if (entry.vertex == -1 && entry.first == entry.last) {
-        // The start: out of its triangle by the edge with the end beyond it that the line passes between.
-        const NavRegions::InnerNode& triangle = regions.Inner(node);
+    std::uint32_t a = entry.last, b = entry.first;  // the edge crossed into node
+    if (entry.first == entry.last || entry.vertex >= 0) {
+        // Starting inside a triangle or on a corner: find the triangle (round
+        // the corner) and the edge the line leaves it by.
         int slot = -1;
-        float bestBeyond = 0.0f;
-        for (int k = 0; k < 3; ++k) {
-            if (triangle.Neighbours[k] < 0) continue;
-            std::uint32_t v0 = triangle.Vertices[k], v1 = triangle.Vertices[k == 2 ? 0 : k + 1];
-            float beyond = Orient(vertices[v0], vertices[v1], exit.point, n);
-            float s0 = side(v0), s1 = side(v1);
-            if (beyond >= bestBeyond || (s0 > 0.0f && s1 > 0.0f) || (s0 < 0.0f && s1 < 0.0f)) continue;
-            slot = k;
-            bestBeyond = beyond;
+        const int around = entry.vertex;
+        if (around >= 0) {
+            Connect(graph, region, node, around, nodes, [&](int t) {
+                const auto& v = regions.Inner(t).Vertices;
+                int k = v[0] == std::uint32_t(around) ? 0 : v[1] == std::uint32_t(around) ? 1 : 2;
+                int k1 = k == 2 ? 0 : k + 1;
+                if (!leavesBy(v[k1], v[k1 == 2 ? 0 : k1 + 1])) return false;
+                slot = k1;
+                return true;
+            });
+            if (slot < 0) return -1;
+            node = nodes.back();
+        } else {
+            const auto& v = regions.Inner(node).Vertices;
+            for (int k = 0; k < 3 && slot < 0; ++k)
+                if (leavesBy(v[k], v[k == 2 ? 0 : k + 1])) slot = k;
+            if (slot < 0) return -1;
         }
-        if (slot < 0) return -1;
-        b = triangle.Vertices[slot];  // the edge runs b to a seen from this side
-        a = triangle.Vertices[slot == 2 ? 0 : slot + 1];
+        const NavRegions::InnerNode& triangle = regions.Inner(node);
+        a = triangle.Vertices[slot];
+        b = triangle.Vertices[slot == 2 ? 0 : slot + 1];
+        if (side(a) < side(b)) std::swap(a, b);
+        if (split) cut(a, b);
         node = triangle.Neighbours[slot];
-        if (split) EmitCut(*split, vertices[a], vertices[b], side(a), side(b));
+        if (node < 0) return -1;
         nodes.push_back(node);
+    } else if (side(a) < side(b)) {
+        std::swap(a, b);
     }
-    float sa = side(a), sb = side(b);
     for (int steps = 0; steps <= NavRegions::kMaxTriangles; ++steps) {
         const NavRegions::InnerNode& triangle = regions.Inner(node);
         const auto& v = triangle.Vertices;
         if (node == exit.node || (exit.vertex >= 0 && HasVertex(v, exit.vertex))) return node;
-        // Entered across a to b, the triangle runs a, b, c counter-clockwise.
-        int ka = v[0] == a ? 0 : v[1] == a ? 1 : 2;
-        int kb = ka == 2 ? 0 : ka + 1, kc = kb == 2 ? 0 : kb + 1;
-        if (v[kb] != b) return -1;  // wound against its neighbours
-        std::uint32_t c = v[kc];
-        float sc = side(c);
-        int slot;
-        if (sc > 0.0f) {
+        // Out by the edge between the third corner and whichever of a and b lies across the line from it.
+        const int ka = v[0] == a ? 0 : v[1] == a ? 1 : 2, kb = v[0] == b ? 0 : v[1] == b ? 1 : 2;
+        if (v[ka] != a || v[kb] != b || ka == kb) return -1;
+        const int kc = 3 - ka - kb;
+        const std::uint32_t c = v[kc];
+        const float sc = side(c);
+        const int keep = sc > 0.0f ? kb : ka;  // the corner that stays on its side
+        if (sc > 0.0f)
             a = c;
-            sa = sc;
-            slot = kb;  // out across b to c
-        } else {
+        else
             b = c;
-            sb = sc;
-            slot = kc;  // out across c to a
-        }
-        if (split) EmitCut(*split, vertices[a], vertices[b], sa, sb);
+        const int slot = (kc == 2 ? 0 : kc + 1) == keep ? kc : keep;
+        if (split) cut(a, b);
         node = triangle.Neighbours[slot];
         if (node < 0) return -1;
         nodes.push_back(node);
@@ -320,35 +358,43 @@ int NavFunnel::WalkLine(const NavGraph& graph, int region, const Crossing& entry
 }
 
 // Breadth-first through the region's triangles (only those on `around` when
-// that is a vertex), appending the chain after from up to to.
-void NavFunnel::ConnectWithin(const NavGraph& graph, int region, int from, int to, int around,
-                              std::vector<std::int32_t>& nodes) {
+// that is a vertex) to the first that `reached` accepts, appending the chain
+// after from; false, appending nothing, when none does.
+template <class Goal>
+bool NavFunnel::Connect(const NavGraph& graph, int region, int from, int around, std::vector<std::int32_t>& nodes,
+                        Goal&& reached) {
+    (void)region;  // the inner links keep the search in it
     const NavRegions& regions = graph.Regions();
     if (_seen.size() < static_cast<std::size_t>(graph.NodeCount())) _seen.assign(graph.NodeCount(), 0);
     if (++_seenStamp == 0) {
         std::fill(_seen.begin(), _seen.end(), 0u);
         _seenStamp = 1;
     }
-    auto onAround = [&](std::int32_t t) { return around < 0 || HasVertex(graph.Node(t), around); };
     _reached.assign({from, -1});
     _seen[from] = _seenStamp;
-    bool found = from == to;
-    for (std::size_t i = 0; i < _reached.size() && !found; i += 2)
-        for (std::int32_t next : graph.Node(_reached[i]).Neighbours) {
-            if (next < 0 || _seen[next] == _seenStamp || regions.RegionOf(next) != region || !onAround(next)) continue;
+    std::int32_t found = reached(from) ? 0 : -1;
+    for (std::size_t i = 0; i < _reached.size() && found < 0; i += 2)
+        for (std::int32_t next : regions.Inner(_reached[i]).Neighbours) {
+            if (next < 0 || _seen[next] == _seenStamp) continue;
+            if (around >= 0 && !HasVertex(regions.Inner(next).Vertices, around)) continue;
             _seen[next] = _seenStamp;
             _reached.push_back(next);
             _reached.push_back(static_cast<std::int32_t>(i));
-            if (next == to) {
-                found = true;
+            if (reached(next)) {
+                found = static_cast<std::int32_t>(_reached.size()) - 2;
                 break;
             }
         }
-    if (!found) return;  // not joined within the region: the mesh folds on itself
+    if (found < 0) return false;
     const std::size_t first = nodes.size();
-    for (std::int32_t i = static_cast<std::int32_t>(_reached.size()) - 2; i > 0; i = _reached[i + 1])
-        nodes.push_back(_reached[i]);
+    for (std::int32_t i = found; i > 0; i = _reached[i + 1]) nodes.push_back(_reached[i]);
     std::reverse(nodes.begin() + static_cast<std::ptrdiff_t>(first), nodes.end());
+    return true;
+}
+
+void NavFunnel::ConnectWithin(const NavGraph& graph, int region, int from, int to, int around,
+                              std::vector<std::int32_t>& nodes) {
+    (void)Connect(graph, region, from, around, nodes, [to](int t) { return t == to; });
 }
 
 }  // namespace tavrill

@@ -6,6 +6,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/nav/NavRegionMerger.h"
+
 namespace tavrill {
 
 class NavGraph;
@@ -69,9 +71,8 @@ public:
     float CoreRadius() const { return _coreRadius; }
 
 private:
-    struct Outline;
-    void Grow(const NavGraph& graph, int seed, std::vector<Outline>& outlines);
-    void AddPortals(const NavGraph& graph, int region, const Outline& outline);
+    void AddRegion(const NavGraph& graph, const NavRegionMerger::Polygon& polygon);
+    void AddPortals(const NavGraph& graph, int region, const NavRegionMerger::Polygon& outline);
     void FindCore(const NavGraph& graph);
     void BuildInner(const NavGraph& graph);
 

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/nav/NavService.h"
 #include "tests/engine/nav/NavTestMeshes.h"
 
@@ -107,6 +108,56 @@ TEST_F(NavPathTest, FollowsTheSurfaceOfASphericalPatch) {
         for (const glm::vec3& v : nav.Graph(graph)->Vertices())
             nearestVertex = std::min(nearestVertex, glm::distance(v, corners.Points[i]));
         EXPECT_LT(nearestVertex, 1e-4f);
+    }
+}
+
+// The nodes of a path are a chain of neighbours from the start's triangle to
+// the goal's, its points lie on them in order, and split points two by two
+// share a triangle, on flat ground with walls, in the open and on a planet.
+TEST_F(NavPathTest, PathsRunThroughAChainOfNeighbouringNodes) {
+    auto walls = [](int x, int z) { return (x > 5 && x < 9 && z < 20) || (x > 15 && x < 25 && z > 10 && z < 14); };
+    struct Case {
+        const char* name;
+        Mesh mesh;
+        bool open;
+    } cases[] = {{"walls", NavTestMeshes::FlatGrid(30, 30, 1.0f, walls), false},
+                 {"open", NavTestMeshes::FlatGrid(30, 30, 1.0f), true},
+                 {"planet", NavTestMeshes::Sphere(25.0f, 3), false}};
+    Random::InitState(5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int g = 0; g < nav.GraphSlots(); ++g) nav.RemoveGraph(g);
+        const NavGraph& graph = *nav.Graph(Add(c.mesh));
+        auto on = [&](int node, const glm::vec3& p) {
+            return glm::distance(graph.ClosestPointOnNode(node, p), p) < 1e-3f;
+        };
+        for (int q = 0; q < 60; ++q) {
+            glm::vec3 start = graph.RandomPointOnSurface(Random::Range(0, graph.NodeCount()));
+            glm::vec3 goal = graph.RandomPointOnSurface(Random::Range(0, graph.NodeCount()));
+            for (bool split : {false, true}) {
+                NavPath path = Find(start, goal, split);
+                ASSERT_EQ(path.Status, NavPathStatus::Complete) << "query " << q;
+                ASSERT_FALSE(path.Nodes.empty());
+                EXPECT_TRUE(on(path.Nodes.front(), start) && on(path.Nodes.back(), goal)) << "query " << q;
+                for (std::size_t i = 1; i < path.Nodes.size(); ++i)
+                    ASSERT_GE(graph.LinkSlot(path.Nodes[i - 1], path.Nodes[i]), 0) << "query " << q << " node " << i;
+                std::size_t k = 0;
+                for (const glm::vec3& p : path.Points) {
+                    while (k < path.Nodes.size() && !on(path.Nodes[k], p)) ++k;
+                    ASSERT_LT(k, path.Nodes.size()) << "query " << q << ": a point off the corridor or out of order";
+                }
+                if (split) {
+                    for (std::size_t i = 1; i < path.Points.size(); ++i)
+                        EXPECT_TRUE(std::any_of(path.Nodes.begin(), path.Nodes.end(), [&](int n) {
+                            return on(n, path.Points[i - 1]) && on(n, path.Points[i]);
+                        })) << "query " << q << " segment " << i;
+                }
+                if (c.open && !split) {
+                    EXPECT_EQ(path.Points.size(), 2u);
+                    EXPECT_NEAR(path.Length(), glm::distance(start, goal), 1e-4f);
+                }
+            }
+        }
     }
 }
 
