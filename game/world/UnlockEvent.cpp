@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/audio/VibrationController.h"
 #include "game/flow/ControllerManager.h"
@@ -25,7 +26,15 @@ void UnlockEvent::Awake() {
     ConvertKeyCostToGold();
     if (CostUI) CostUI->Init(PaidCost, UnlockCost);
     if (RendererObject) RendererObject->SetActive(ForceShowUnlockEvent);
+    // A hidden event cannot be paid: its trigger opens when its body shows.
+    SetTriggerEnabled(!RendererObject || ForceShowUnlockEvent);
     if (Canvas) Canvas->SetActive(false);
+}
+
+void UnlockEvent::SetTriggerEnabled(bool enabled) {
+    std::vector<Collider*> colliders;
+    GetGameObject()->GetComponents(colliders);
+    for (Collider* c : colliders) c->SetEnabled(enabled);
 }
 
 void UnlockEvent::ConvertKeyCostToGold() {
@@ -64,10 +73,6 @@ void UnlockEvent::Refresh() {
 
 void UnlockEvent::RefreshCostUI() {
     if (CostUI) CostUI->Refresh(PaidCost, UnlockCost);
-}
-
-void UnlockEvent::SetCanvasAlpha(float alpha) {
-    if (CanvasGroup) CanvasGroup->SetAlpha(alpha);
 }
 
 void UnlockEvent::CompleteUnlock() {
@@ -127,6 +132,7 @@ void UnlockEvent::HideWithoutAnimation() {
 
 void UnlockEvent::Show() {
     if (RendererObject) RendererObject->SetActive(true);
+    SetTriggerEnabled(true);
 }
 
 }  // namespace tavrill

@@ -59,7 +59,7 @@ private:
     void CompleteUnlock();
     void ShowNextUnlockEvents();
     void RefreshCostUI();
-    void SetCanvasAlpha(float alpha);
+    void SetTriggerEnabled(bool enabled);
 
     tavrill::VibrationController* _vibrationController = nullptr;
     tavrill::AnalyticsController* _analyticsController = nullptr;
