@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/TrailRenderer.h"
+#include "game/economy/ResourceGetherItem.h"
 
 namespace tavrill {
 
@@ -98,6 +99,8 @@ void AnimationEventListener::ToggleTrailRenderer(bool show) {
     SetToolArmed(tool, show);
 }
 
-void AnimationEventListener::SetToolArmed(GameObject* /*tool*/, bool /*armed*/) {}
+void AnimationEventListener::SetToolArmed(GameObject* tool, bool armed) {
+    if (ResourceGetherItem* item = tool->GetComponentInChildren<ResourceGetherItem>(true)) item->SetCanSendEvent(armed);
+}
 
 }  // namespace tavrill

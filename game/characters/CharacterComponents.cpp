@@ -22,11 +22,6 @@ template <class V> V PlayerController::* Own(V BasePlayerController::*member) {
 void RegisterRecords() {
     ComponentRegistry::RegisterEnum<CharacterType>({{"Enemy", CharacterType::Enemy}, {"Me", CharacterType::Me}});
     ComponentRegistry::RegisterEnum<MobType>({{"Normal", MobType::Normal}, {"Boss", MobType::Boss}});
-    ComponentRegistry::RegisterStruct<Cost>("Cost")
-        .Field("Gold", &Cost::Gold)
-        .Field("Stone", &Cost::Stone)
-        .Field("Wood", &Cost::Wood)
-        .Field("Key", &Cost::Key);
     using I = PlayerInfo;
     ComponentRegistry::RegisterStruct<I>("PlayerInfo")
         .Field("CharacterType", &I::CharacterType)

@@ -45,6 +45,7 @@ namespace {
 
 constexpr float kWaterProbeInterval = 0.1f;
 constexpr float kWaterProbeLength = 8.0f;
+constexpr float kProbeLift = 0.5f;  // the ground probes start this far above the feet
 constexpr float kGroundSampleInterval = 0.3f;
 constexpr float kGroundSampleLength = 5.0f;
 constexpr float kMobSearchSqrDistance = 1000.0f;
@@ -364,11 +365,13 @@ void PlayerController::ProbeWater() {
     const double now = Time::Now();
     if (now - _lastSwimCheckTime < kWaterProbeInterval) return;
     _lastSwimCheckTime = now;
-    const glm::vec3 origin = GetTransform().Position();
-    const glm::vec3 down = Math::NormalizedOrZero(PlanetCentre() - origin);
+    // From a little above the feet: a ray starting inside the ground would not see it.
+    const glm::vec3 feet = GetTransform().Position();
+    const glm::vec3 down = Math::NormalizedOrZero(PlanetCentre() - feet);
+    const glm::vec3 origin = feet - down * kProbeLift;
     RaycastHit hit;
     const std::uint32_t mask = Physics::LayerBit(Layers::Land) | Physics::LayerBit(Layers::DungeonGround);
-    IsSwimming = !Physics::Raycast(origin, down, kWaterProbeLength, mask, hit);
+    IsSwimming = !Physics::Raycast(origin, down, kWaterProbeLength + kProbeLift, mask, hit);
 }
 
 void PlayerController::HandleSwimming() {
@@ -777,10 +780,11 @@ void PlayerController::SelectResourceObjects(UnlockEvent* unlockEvent) {
 
 Routine PlayerController::DungeonGroundRoutine() {
     while (true) {
-        const glm::vec3 origin = GetTransform().Position();
-        const glm::vec3 down = Math::NormalizedOrZero(PlanetCentre() - origin);
+        const glm::vec3 feet = GetTransform().Position();
+        const glm::vec3 down = Math::NormalizedOrZero(PlanetCentre() - feet);
         RaycastHit hit;
-        if (Physics::Raycast(origin, down, kGroundSampleLength, Physics::LayerBit(Layers::DungeonGround), hit)) {
+        if (Physics::Raycast(feet - down * kProbeLift, down, kGroundSampleLength + kProbeLift,
+                             Physics::LayerBit(Layers::DungeonGround), hit)) {
             LastDungeonGroundPosition = hit.Point;
             IsLastGroundPositionSet = true;
         }

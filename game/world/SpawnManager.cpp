@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -57,6 +58,7 @@ VirtualJoystick* SpawnManager::FindJoystick() const {
 PlayerController* SpawnManager::SpawnPlayer(const glm::vec3& position, float worldSize) {
     GameObject* prefab = _prefabManager ? _prefabManager->GetPlayerPrefab() : nullptr;
     if (!prefab) prefab = PlayerPrefab;
+    if (!prefab) prefab = Resources::Get().Load(kDefaultPlayerPrefab);
     GameObject* custom = nullptr;
     if (_creativeController && _creativeController->GetCustomPlayerPrefab(custom) && custom) prefab = custom;
     float scale = worldSize;

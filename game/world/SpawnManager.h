@@ -34,6 +34,8 @@ public:
     static inline Event<int> MobCountChanged;
     static inline Event<> PlayerDead;
     static inline Event<int> GoldEarned;
+    // The hero's template when neither the registry's table nor the scene names one.
+    static constexpr const char* kDefaultPlayerPrefab = "prefabs/Player";
 
     tavrill::PlayerController* InstantiatedPlayer = nullptr;
     GameObject* PlayerPrefab = nullptr;  // used when the registry's template table has none
