@@ -1,5 +1,6 @@
 #include "game/GameReport.h"
 
+#include "game/characters/CameraController.h"
 #include "game/characters/PlayerController.h"
 #include "game/flow/GameController.h"
 #include "game/progress/EpisodeDataController.h"
@@ -44,6 +45,11 @@ void AddGameReport(nlohmann::ordered_json& report) {
     SpawnManager* spawner = game ? game->SpawnManager() : nullptr;
     PlayerController* hero = spawner ? spawner->InstantiatedPlayer : nullptr;
     report["hero"] = hero ? HeroJson(*hero) : nlohmann::ordered_json(nullptr);
+    if (CameraController* camera = game ? game->CameraController() : nullptr) {
+        const Transform& t = camera->GetTransform();
+        const glm::vec3 p = t.Position(), f = t.Forward();
+        report["camera"] = {{"position", {p.x, p.y, p.z}}, {"forward", {f.x, f.y, f.z}}, {"following", camera->IsPlaying()}};
+    }
     nlohmann::ordered_json lands = nlohmann::ordered_json::array();
     for (Land* land : CollectInScene<Land>())
         if (land->IsUnlocked) lands.push_back(land->LandNo);

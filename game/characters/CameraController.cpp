@@ -94,7 +94,8 @@ void CameraController::Init() {
     const bool inDungeon = LevelController && LevelController->CurrentEpisode &&
                            LevelController->CurrentEpisode->EpisodeType == EpisodeType::Dungeon;
     GameObject& root = *hero->GetGameObject();
-    GameObject* anchor = FindInHierarchy(root, inDungeon ? "DungeonCameraRef" : "CameraRef");
+    GameObject* anchor = inDungeon ? hero->DungeonCameraRef : hero->CameraRef;
+    if (!anchor) anchor = FindInHierarchy(root, inDungeon ? "DungeonCameraRef" : "CameraRef");
     SetCameraReferance(anchor ? anchor : &root, &root);
 }
 

@@ -18,6 +18,8 @@
 #include "game/characters/CameraController.h"
 #include "game/characters/PlayerController.h"
 #include "game/creative/CreativeController.h"
+#include "game/economy/BuildingConversion.h"
+#include "game/economy/BuildingSkill.h"
 #include "game/economy/EconomyUtil.h"
 #include "game/flow/ControllerManager.h"
 #include "game/flow/GameController.h"
@@ -98,6 +100,8 @@ void GameplayUI::SubscribeToGameplay() {
     s.push_back(GameController::StateChanged.Subscribe([this](GameState st, int level) { OnStateChanged(st, level); }));
     s.push_back(SpawnManager::GoldEarned.Subscribe([this](int amount) { OnGoldEarned(amount); }));
     s.push_back(SpawnManager::MobCountChanged.Subscribe([this](int count) { OnMobCountChanged(count); }));
+    s.push_back(BuildingSkill::PlayerLevelGained.Subscribe([this](OfferType o, int level) { OnSkillGained(o, level); }));
+    s.push_back(BuildingConversion::ResourcesUpdated.Subscribe([this] { OnResourcesUpdated(); }));
 }
 
 void GameplayUI::Start() {

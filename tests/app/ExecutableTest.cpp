@@ -41,3 +41,15 @@ TEST(ExecutableTest, HeadlessRunStopsOnGameTimeAndWritesItsReport) {
     EXPECT_EQ(json["frames"].get<int>(), 90);
     std::filesystem::remove_all(dir);
 }
+
+TEST(ExecutableTest, ABadInputScriptLineExitsWithStatusTwo) {
+    auto dir = TempDir("script");
+    std::ofstream(dir / "bad.txt") << "AT 0.5 joystick 0 1\nAT soon key W\n";
+    std::ofstream(dir / "good.txt") << "AT 0.5 joystick 0 1\nAT 1 key Space\nAT 1.2 click 10 10\n";
+    const std::string data = " --data-dir " + (dir / "data").string();
+    EXPECT_EQ(RunTavrill("--headless --seconds 1" + data + " --input-script " + (dir / "bad.txt").string()), 2);
+    EXPECT_EQ(RunTavrill("--headless --seconds 1" + data + " --input-script " + (dir / "missing.txt").string()), 2);
+    EXPECT_EQ(RunTavrill("--headless --seconds 1.5 --autoplay" + data + " --input-script " + (dir / "good.txt").string()),
+              0);
+    std::filesystem::remove_all(dir);
+}

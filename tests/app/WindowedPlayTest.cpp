@@ -1,0 +1,81 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    const unsigned char* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
+};
+
+Picture Load(const std::string& path) {
+    Picture p;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 4);
+    if (!data) return p;
+    p.rgba.assign(data, data + static_cast<std::size_t>(p.width) * p.height * 4);
+    stbi_image_free(data);
+    return p;
+}
+
+// Pixels of a region (fractions of the picture) that match a test.
+template <class Test> int Count(const Picture& p, float x0, float y0, float x1, float y1, Test test) {
+    int n = 0;
+    for (int y = static_cast<int>(y0 * p.height); y < static_cast<int>(y1 * p.height); ++y)
+        for (int x = static_cast<int>(x0 * p.width); x < static_cast<int>(x1 * p.width); ++x) n += test(p.At(x, y));
+    return n;
+}
+
+bool Near(const unsigned char* a, const unsigned char* b, int tolerance) {
+    return std::abs(a[0] - b[0]) <= tolerance && std::abs(a[1] - b[1]) <= tolerance && std::abs(a[2] - b[2]) <= tolerance;
+}
+
+}  // namespace
+
+// Walks for a second through an input script in a real window and reads the
+// screenshot it asked for: the planet and the hero in the middle of the view,
+// the three counters with their icons in the top-left corner.
+TEST(WindowedPlayTest, AScriptedWalkShowsThePlanetTheHeroAndTheCounters) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    const auto dir = std::filesystem::temp_directory_path() / ("tavrill-windowed-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto shot = dir / "walk.png";
+    {
+        std::ofstream script(dir / "walk.txt");
+        script << "AT 0.5 joystick 0 1\nAT 1.5 joystick 0 0\nAT 3 screenshot " << shot.string() << "\n";
+    }
+    const std::string command = std::string(TAVRILL_EXECUTABLE) + " --seconds 3.2 --data-dir " +
+                                (dir / "data").string() + " --input-script " + (dir / "walk.txt").string() +
+                                " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    const Picture p = Load(shot.string());
+    ASSERT_GT(p.width, 0) << "no screenshot at " << shot;
+
+    // Top-left panel: the coin's gold, and white digits over the dark panel.
+    const int gold = Count(p, 0.0f, 0.0f, 0.35f, 0.14f, [](const unsigned char* c) {
+        return c[0] > 200 && c[1] > 140 && c[2] < 90;
+    });
+    const int white = Count(p, 0.1f, 0.0f, 0.35f, 0.14f, [](const unsigned char* c) {
+        return c[0] > 230 && c[1] > 230 && c[2] > 230;
+    });
+    EXPECT_GT(gold, 50);
+    EXPECT_GT(white, 50);
+
+    // The middle of the view is not the clear colour: the planet's ground and the hero stand there.
+    const unsigned char* sky = p.At(p.width / 2, 2);
+    const int scene = Count(p, 0.25f, 0.3f, 0.75f, 0.7f, [sky](const unsigned char* c) { return !Near(c, sky, 12); });
+    const int region = static_cast<int>(0.5f * p.width) * static_cast<int>(0.4f * p.height);
+    EXPECT_GT(scene, region / 2);
+    std::filesystem::remove_all(dir);
+}
