@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -151,11 +152,24 @@ void SphereArena_Tavrill(benchmark::State& state) {
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - began).count());
     }
     std::sort(micros.begin(), micros.end());
+    // Lengths against the great-circle arc between the same points (the mesh's
+    // own shortest way is a little shorter, as its faces cut inside the sphere).
     long expanded = 0;
+    double arcRatioSum = 0.0, arcRatioMax = 0.0;
+    int compared = 0;
     for (const Pair& pair : arena.pairs) {
-        arena.Query(pair, true, path);
+        float length = arena.Query(pair, true, path);
         expanded += path.ExpandedNodes;
+        float arc = glm::length(pair.start) *
+                    std::acos(std::clamp(glm::dot(glm::normalize(pair.start), glm::normalize(pair.goal)), -1.0f, 1.0f));
+        if (arc > 1.0f) {
+            arcRatioSum += length / arc;
+            arcRatioMax = std::max(arcRatioMax, double(length / arc));
+            ++compared;
+        }
     }
+    state.counters["length_vs_arc"] = compared ? arcRatioSum / compared : 0.0;
+    state.counters["worst_vs_arc"] = arcRatioMax;
     state.counters["expanded"] = double(expanded) / arena.pairs.size();
     state.counters["triangles"] = arena.nav.Graph(arena.graph)->NodeCount();
     state.counters["p50_us"] = micros[micros.size() / 2];

@@ -29,7 +29,6 @@ bool HasVertex(const std::array<std::uint32_t, 3>& vertices, int vertex) {
     return vertices[0] == v || vertices[1] == v || vertices[2] == v;
 }
 
-bool HasVertex(const NavNode& node, int vertex) { return HasVertex(node.Vertices, vertex); }
 
 void Emit(std::vector<glm::vec3>& points, const glm::vec3& p) {
     if (!points.empty()) {
@@ -207,7 +206,10 @@ void NavFunnel::WalkTriangles(const NavGraph& graph, const NavCorridor& corridor
     const auto vertices = graph.Vertices();
     // A crossing this near a corner is on it: the line then ends at the corner
     // whichever triangle the crossing's side of it picked.
-    auto onCorner = [&](const glm::vec3& p, std::uint32_t v) { return glm::distance(p, vertices[v]) <= kOnCorner; };
+    auto onCorner = [&](const glm::vec3& p, std::uint32_t v) {
+        glm::vec3 d = p - vertices[v];
+        return glm::dot(d, d) <= kOnCorner * kOnCorner;
+    };
     auto endAt = [&](int node, const glm::vec3& p) {
         Crossing end{node, p, -1, 0, 0};
         for (std::uint32_t v : graph.Node(node).Vertices)
@@ -227,7 +229,7 @@ void NavFunnel::WalkTriangles(const NavGraph& graph, const NavCorridor& corridor
             glm::vec3 at = portal.A + s * (portal.B - portal.A);
             int vertex = -1;
             for (std::uint32_t v : {edge.First, edge.Last})
-                if (onCorner(at, v)) {
+                if (vertex < 0 && onCorner(at, v)) {
                     at = vertices[v];
                     vertex = static_cast<int>(v);
                 }
@@ -249,15 +251,15 @@ void NavFunnel::Walk(const NavGraph& graph, int region, const Crossing& entry, c
     const std::size_t firstNode = nodes.size(), firstPoint = split ? split->size() : 0;
     nodes.push_back(entry.node);
     if (entry.node == exit.node) return;
-    if (exit.vertex >= 0 && HasVertex(graph.Node(entry.node), exit.vertex)) {  // the line is no more than that corner
-        ConnectWithin(graph, region, entry.node, exit.node, exit.vertex, nodes);
-        return;
-    }
-    int reached = WalkLine(graph, region, entry, exit, split, nodes);
-    if (reached == exit.node) return;
-    if (reached >= 0 && exit.vertex >= 0) {
-        ConnectWithin(graph, region, reached, exit.node, exit.vertex, nodes);
-        return;
+    const auto isExit = [&](int t) { return t == exit.node; };
+    const auto& regions = graph.Regions();
+    if (exit.vertex >= 0 && HasVertex(regions.Inner(entry.node).Vertices, exit.vertex)) {
+        // The line is no more than that corner.
+        if (Rotate(graph, entry.node, exit.vertex, nodes, isExit)) return;
+    } else {
+        int reached = WalkLine(graph, region, entry, exit, split, nodes);
+        if (reached == exit.node) return;
+        if (reached >= 0 && exit.vertex >= 0 && Rotate(graph, reached, exit.vertex, nodes, isExit)) return;
     }
     nodes.resize(firstNode + 1);
     if (split) split->resize(firstPoint);
@@ -306,7 +308,7 @@ int NavFunnel::WalkLine(const NavGraph& graph, int region, const Crossing& entry
         int slot = -1;
         const int around = entry.vertex;
         if (around >= 0) {
-            Connect(graph, region, node, around, nodes, [&](int t) {
+            Rotate(graph, node, around, nodes, [&](int t) {
                 const auto& v = regions.Inner(t).Vertices;
                 int k = v[0] == std::uint32_t(around) ? 0 : v[1] == std::uint32_t(around) ? 1 : 2;
                 int k1 = k == 2 ? 0 : k + 1;
@@ -355,6 +357,31 @@ int NavFunnel::WalkLine(const NavGraph& graph, int region, const Crossing& entry
         nodes.push_back(node);
     }
     return -1;
+}
+
+// Round a corner of from's, one way and then the other, to the first
+// triangle `reached` accepts, appending the ones after from; false, appending
+// nothing, when none does.
+template <class Goal>
+bool NavFunnel::Rotate(const NavGraph& graph, int from, int corner, std::vector<std::int32_t>& nodes, Goal&& reached) {
+    const NavRegions& regions = graph.Regions();
+    if (reached(from)) return true;
+    const std::size_t first = nodes.size();
+    const auto c = static_cast<std::uint32_t>(corner);
+    for (int turn = 0; turn < 2; ++turn) {
+        // Leaving by the edge that starts at the corner, the next triangle's is the same way round.
+        int t = from;
+        for (int steps = 0; steps < 32; ++steps) {
+            const NavRegions::InnerNode& inner = regions.Inner(t);
+            int k = inner.Vertices[0] == c ? 0 : inner.Vertices[1] == c ? 1 : 2;
+            t = inner.Neighbours[turn == 0 ? k : (k == 0 ? 2 : k - 1)];
+            if (t < 0 || t == from) break;
+            nodes.push_back(t);
+            if (reached(t)) return true;
+        }
+        nodes.resize(first);
+    }
+    return false;
 }
 
 // Breadth-first through the region's triangles (only those on `around` when

@@ -54,6 +54,8 @@ private:
     int WalkLine(const NavGraph& graph, int region, const Crossing& entry, const Crossing& exit,
                  std::vector<glm::vec3>* split, std::vector<std::int32_t>& nodes);
     template <class Goal>
+    bool Rotate(const NavGraph& graph, int from, int corner, std::vector<std::int32_t>& nodes, Goal&& reached);
+    template <class Goal>
     bool Connect(const NavGraph& graph, int region, int from, int around, std::vector<std::int32_t>& nodes,
                  Goal&& reached);
     void ConnectWithin(const NavGraph& graph, int region, int from, int to, int around,
