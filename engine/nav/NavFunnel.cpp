@@ -16,7 +16,6 @@ using NavGeometry::Cross2;
 namespace {
 
 constexpr float kSamePoint2 = 1e-12f;
-constexpr float kSamePlaneCos = 0.99999f;
 constexpr float kOnCorner = 1e-4f;  // metres
 
 bool Same(const glm::vec2& a, const glm::vec2& b) {
@@ -28,7 +27,6 @@ bool HasVertex(const std::array<std::uint32_t, 3>& vertices, int vertex) {
     const auto v = static_cast<std::uint32_t>(vertex);
     return vertices[0] == v || vertices[1] == v || vertices[2] == v;
 }
-
 
 void Emit(std::vector<glm::vec3>& points, const glm::vec3& p) {
     if (!points.empty()) {
@@ -69,7 +67,7 @@ public:
     // a region facing `normal`. Ground in the first region's plane needs no turning.
     void Enter(const glm::vec3& a, const glm::vec3& b, const glm::vec2& a2, const glm::vec2& b2,
                const glm::vec3& normal) {
-        if (!_turned && glm::dot(normal, _normal) >= kSamePlaneCos) return;
+        if (!_turned && glm::dot(normal, _normal) >= NavRegionMerger::kSamePlaneCos) return;
         _a = a;
         _b = b;
         _a2 = a2;

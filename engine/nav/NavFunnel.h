@@ -63,9 +63,9 @@ private:
 
     std::vector<Portal> _portals;  // [0] the start, then the corridor's portals, last the end
     std::vector<Apex> _apexes;
-    std::vector<float> _crossings;  // per portal: where the path crosses it, 0 at its right end, 1 at its left
+    std::vector<float> _crossings;       // per portal: where the path crosses it, 0 at its right end, 1 at its left
     std::vector<std::int32_t> _reached;  // scratch for ConnectWithin: node, then the index it came from
-    std::vector<std::uint32_t> _seen;     // ConnectWithin's stamp per node
+    std::vector<std::uint32_t> _seen;    // ConnectWithin's stamp per node
     std::uint32_t _seenStamp = 0;
 };
 

@@ -4,17 +4,17 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavGraph.h"
 
 namespace tavrill {
 
 namespace {
 
-constexpr float kSamePlaneCos = 0.99999f;  // about 0.25 degrees between normals
 constexpr float kStraightTolerance = 1e-5f;
 
 bool TurnsLeftOrStraight(const glm::vec3& p, const glm::vec3& q, const glm::vec3& r, const glm::vec3& n) {
-    return glm::dot(glm::cross(q - p, r - q), n) >= -kStraightTolerance * glm::length(q - p) * glm::length(r - q);
+    return NavGeometry::Turn(p, q, r, n) >= -kStraightTolerance * glm::length(q - p) * glm::length(r - q);
 }
 
 // Longest border first; ties in the order of the polygons, so a build is repeatable.

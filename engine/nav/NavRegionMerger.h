@@ -13,6 +13,8 @@ class NavGraph;
 // pieces (a grid of cells in rectangles) rather than strips.
 class NavRegionMerger {
 public:
+    static constexpr float kSamePlaneCos = 0.99999f;  // about 0.25 degrees between normals of one polygon
+
     struct Polygon {
         // Border, counter-clockwise about Normal: edge i runs from Vertices[i]
         // to Vertices[i + 1] along slot Slots[i] of triangle Owners[i].

@@ -8,6 +8,7 @@
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
+#include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavGraph.h"
 
 namespace tavrill {
@@ -16,15 +17,10 @@ namespace {
 
 constexpr float kStraightTolerance = 1e-5f;
 
-// > 0 when p, q, r turn left seen from the side n points to; 0 on a straight line.
-float Turn(const glm::vec3& p, const glm::vec3& q, const glm::vec3& r, const glm::vec3& n) {
-    return glm::dot(glm::cross(q - p, r - q), n);
-}
-
 bool Straight(const glm::vec3& p, const glm::vec3& q, const glm::vec3& r, const glm::vec3& n) {
     glm::vec3 a = q - p, b = r - q;
     return glm::dot(a, b) > 0.0f &&
-           std::abs(Turn(p, q, r, n)) <= kStraightTolerance * glm::length(a) * glm::length(b);
+           std::abs(NavGeometry::Turn(p, q, r, n)) <= kStraightTolerance * glm::length(a) * glm::length(b);
 }
 
 }  // namespace
@@ -59,7 +55,8 @@ void NavRegions::AddRegion(const NavGraph& graph, const NavRegionMerger::Polygon
         area += node.Area;
     }
     r.Centroid /= area;
-    for (std::uint32_t v : polygon.Vertices) r.Radius = std::max(r.Radius, glm::distance(graph.Vertices()[v], r.Centroid));
+    for (std::uint32_t v : polygon.Vertices)
+        r.Radius = std::max(r.Radius, glm::distance(graph.Vertices()[v], r.Centroid));
     _regions.push_back(r);
 }
 
@@ -105,7 +102,8 @@ void NavRegions::AddPortals(const NavGraph& graph, int region, const NavRegionMe
             _portals.push_back(Portal{a, across(i), b, region});
             const glm::vec3 ab = b - a;
             for (int e = i; e < end; ++e) {
-                float to = e + 1 == end ? 1.0f : glm::dot(vertices[outline.Vertices[(e + 1) % n]] - a, ab) / glm::dot(ab, ab);
+                float to =
+                    e + 1 == end ? 1.0f : glm::dot(vertices[outline.Vertices[(e + 1) % n]] - a, ab) / glm::dot(ab, ab);
                 _portalEdges.push_back(PortalEdge{to, outline.Owners[e % n], outside(e), outline.Vertices[e % n],
                                                   outline.Vertices[(e + 1) % n]});
             }
@@ -117,7 +115,8 @@ void NavRegions::AddPortals(const NavGraph& graph, int region, const NavRegionMe
 }
 
 const NavRegions::PortalEdge& NavRegions::EdgeAt(int portal, float s) const {
-    auto first = _portalEdges.begin() + _portalEdgeStart[portal], last = _portalEdges.begin() + _portalEdgeStart[portal + 1] - 1;
+    auto first = _portalEdges.begin() + _portalEdgeStart[portal],
+         last = _portalEdges.begin() + _portalEdgeStart[portal + 1] - 1;
     return *std::lower_bound(first, last, s, [](const PortalEdge& e, float at) { return e.To < at; });
 }
 

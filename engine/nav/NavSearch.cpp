@@ -40,8 +40,7 @@ void NavSearch::Prepare(int regionCount) {
 }
 
 NavSearchOutcome NavSearch::Run(const NavGraph& graph, int start, const glm::vec3& startPoint, int goal,
-                                const glm::vec3& goalPoint, const NavSearchOptions& options,
-                                NavCorridor& corridor) {
+                                const glm::vec3& goalPoint, const NavSearchOptions& options, NavCorridor& corridor) {
     assert(start >= 0 && start < graph.NodeCount() && goal >= 0 && goal < graph.NodeCount() &&
            "NavSearch::Run: start and goal must be nodes of the graph (look them up with ClosestNode)");
     const NavRegions& regions = graph.Regions();

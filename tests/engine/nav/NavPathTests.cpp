@@ -148,9 +148,10 @@ TEST_F(NavPathTest, PathsRunThroughAChainOfNeighbouringNodes) {
                 }
                 if (split) {
                     for (std::size_t i = 1; i < path.Points.size(); ++i)
-                        EXPECT_TRUE(std::any_of(path.Nodes.begin(), path.Nodes.end(), [&](int n) {
-                            return on(n, path.Points[i - 1]) && on(n, path.Points[i]);
-                        })) << "query " << q << " segment " << i;
+                        EXPECT_TRUE(
+                            std::any_of(path.Nodes.begin(), path.Nodes.end(),
+                                        [&](int n) { return on(n, path.Points[i - 1]) && on(n, path.Points[i]); }))
+                            << "query " << q << " segment " << i;
                 }
                 if (c.open && !split) {
                     EXPECT_EQ(path.Points.size(), 2u);
