@@ -250,9 +250,12 @@ void Engine::DestroyComponentNow(Component* component) {
 
 void Engine::DestroyNow(GameObject* object) {
     object->_destroying = true;
-    // Children go first, then the object's own components.
-    for (Transform* child : std::vector<Transform*>(object->GetTransform().Children()))
-        DestroyNow(child->GetGameObject());
+    // Children go first, then the object's own components. An OnDestroy may
+    // destroy a sibling at once (outside a frame), so hold the children by ref.
+    std::vector<ObjectRef<GameObject>> children;
+    for (Transform* child : object->GetTransform().Children()) children.emplace_back(child->GetGameObject());
+    for (auto& child : children)
+        if (GameObject* o = child.Get()) DestroyNow(o);
     for (auto& c : object->_components) {
         c->_destroying = true;
         if (c->_running) {

@@ -33,6 +33,15 @@ struct Spawner : Component {
     }
 };
 
+struct DestroysOnDestroy : Component {
+    GameObject* victimObject = nullptr;
+    Component* victimComponent = nullptr;
+    void OnDestroy() override {
+        if (victimObject) Destroy(victimObject);
+        if (victimComponent) Destroy(victimComponent);
+    }
+};
+
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override { g_calls.clear(); }
@@ -99,6 +108,19 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndEmptiesRefs) {
     EXPECT_FALSE(ref);
     EXPECT_FALSE(childRef);
     EXPECT_EQ(g_calls.back(), "v.OnDestroy");
+}
+
+TEST_F(LifecycleTest, OnDestroyMayDestroyAnotherDyingObject) {
+    // Outside a frame a destroy is immediate, so a sibling may be gone before
+    // its parent's teardown reaches it.
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* first = GameObject::Create("first", &parent->GetTransform());
+    GameObject* second = GameObject::Create("second", &parent->GetTransform());
+    second->AddComponent<Probe>("s");
+    first->AddComponent<DestroysOnDestroy>()->victimObject = second;
+    Destroy(parent);
+    EXPECT_EQ(engine.ObjectCount(), 0u);
+    EXPECT_EQ(g_calls.back(), "s.OnDestroy");
 }
 
 TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
