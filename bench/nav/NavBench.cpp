@@ -138,6 +138,16 @@ void FlatArena_Tavrill(benchmark::State& state) {
 }
 BENCHMARK(FlatArena_Tavrill);
 
+// Building the flat arena's graph: welding, links, regions and the node grid, as an arena load pays it.
+void FlatArena_Build(benchmark::State& state) {
+    static const NavTestMeshes::Mesh mesh = NavTestMeshes::FlatGrid(52, 52, 2.0f, Block);
+    for (auto _ : state) {
+        NavGraph graph;
+        benchmark::DoNotOptimize(graph.Build(mesh.Source()));
+    }
+}
+BENCHMARK(FlatArena_Build)->Unit(benchmark::kMillisecond);
+
 // Every query timed on its own, split at portals as a walker on the planet asks.
 void SphereArena_Tavrill(benchmark::State& state) {
     static Arena arena(NavTestMeshes::Sphere(25.0f, 4));

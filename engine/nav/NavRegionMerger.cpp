@@ -72,7 +72,8 @@ void NavRegionMerger::PushCandidates(std::int32_t p) {
     const Polygon& polygon = _polygons[p];
     const auto vertices = _graph->Vertices();
     const int n = static_cast<int>(polygon.Vertices.size());
-    std::vector<std::pair<std::int32_t, float>> borders;  // neighbour and shared length
+    std::vector<std::pair<std::int32_t, float>>& borders = _borders;
+    borders.clear();
     for (int e = 0; e < n; ++e) {
         std::int32_t q = Across(p, e);
         if (q < 0 || q == p) continue;
@@ -119,7 +120,18 @@ bool NavRegionMerger::TryMerge(std::int32_t p, std::int32_t q) {
     const int np = static_cast<int>(P.Vertices.size()), nq = static_cast<int>(Q.Vertices.size());
     // P's run goes from P[i] to P[j + 1]; Q's the other way, from Q[k] = P[j + 1] to Q[l + 1] = P[i].
     if (Q.Vertices[k] != P.Vertices[(j + 1) % np] || Q.Vertices[(l + 1) % nq] != P.Vertices[i]) return false;
-    Polygon joined;
+    // Only the two corners where the borders meet can turn the wrong way.
+    const auto vertices = _graph->Vertices();
+    auto at = [&](const Polygon& polygon, int index, int size) {
+        return vertices[polygon.Vertices[(index + size) % size]];
+    };
+    if (!TurnsLeftOrStraight(at(P, i - 1, np), at(P, i, np), at(Q, l + 2, nq), P.Normal) ||
+        !TurnsLeftOrStraight(at(Q, k - 1, nq), at(Q, k, nq), at(P, j + 2, np), P.Normal))
+        return false;
+    Polygon& joined = _joined;  // kept between merges, for its storage
+    joined.Vertices.clear();
+    joined.Owners.clear();
+    joined.Slots.clear();
     joined.Normal = P.Normal;
     auto take = [&](const Polygon& from, int begin, int end, int size) {  // edges begin .. end - 1, cyclic
         for (int e = begin; e != end; e = (e + 1) % size) {
@@ -130,20 +142,11 @@ bool NavRegionMerger::TryMerge(std::int32_t p, std::int32_t q) {
     };
     take(P, (j + 1) % np, i, np);
     take(Q, (l + 1) % nq, k, nq);
-    // Only the two corners where the borders meet can have turned the wrong way.
-    const auto vertices = _graph->Vertices();
-    const int n = static_cast<int>(joined.Vertices.size());
-    if (n < 3) return false;
-    auto corner = [&](int v) {
-        return TurnsLeftOrStraight(vertices[joined.Vertices[(v + n - 1) % n]], vertices[joined.Vertices[v]],
-                                   vertices[joined.Vertices[(v + 1) % n]], P.Normal);
-    };
-    const int atI = (i - (j + 1) + np) % np;  // where P[i] sits in the joined border
-    if (!corner(0) || !corner(atI)) return false;
-    joined.Triangles = std::move(P.Triangles);
+    if (joined.Vertices.size() < 3) return false;
+    joined.Triangles.swap(P.Triangles);
     joined.Triangles.insert(joined.Triangles.end(), Q.Triangles.begin(), Q.Triangles.end());
     for (std::int32_t t : Q.Triangles) _polygonOf[t] = p;
-    P = std::move(joined);
+    std::swap(P, joined);
     Q = Polygon{};
     ++_version[p];
     _version[q] = -1;

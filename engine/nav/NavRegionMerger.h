@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -46,6 +47,8 @@ private:
     std::vector<std::int32_t> _polygonOf;  // per triangle
     std::vector<int> _version;             // -1 once merged into another
     std::vector<Candidate> _heap;
+    std::vector<std::pair<std::int32_t, float>> _borders;  // scratch: a polygon's neighbours and shared lengths
+    Polygon _joined;                                       // scratch: the union being tried
 };
 
 }  // namespace tavrill
