@@ -304,10 +304,12 @@ void Engine::RequestSceneLoad(const std::string& name) {
 }
 
 void Engine::LoadSceneNow(const std::string& name) {
-    std::unique_ptr<Scene> previous = std::move(_scenes[1]);
-    bool hadPrevious = previous->Name() != "Untitled" || !previous->_roots.empty();
-    DestroyScene(*previous);
+    bool hadPrevious = _scenes[1]->Name() != "Untitled" || !_scenes[1]->_roots.empty();
+    // The old scene stays active while it is torn down: an OnDestroy that
+    // creates an object puts it there, and it goes with the rest.
     ProcessDestroys();
+    DestroyScene(*_scenes[1]);
+    std::unique_ptr<Scene> previous = std::move(_scenes[1]);
     _scenes[1] = std::make_unique<Scene>(name, _nextSceneHandle++);
     Scene& next = *_scenes[1];
     bool built = false;

@@ -43,3 +43,16 @@ TEST(SceneTest, LoadDuringAFrameHappensAtItsEnd) {
     EXPECT_EQ(sceneSeenAfterCall, "Untitled");
     EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "Next");
 }
+
+TEST(SceneTest, OnDestroyMayCreateObjectsWhileTheSceneUnloads) {
+    Engine engine;
+    struct LeavesDebris : Component {
+        void OnDestroy() override { GameObject::Create("debris"); }
+    };
+    SceneManager::RegisterScene("A", [](Scene&) { GameObject::Create("enemy")->AddComponent<LeavesDebris>(); });
+    SceneManager::RegisterScene("B", [](Scene&) { GameObject::Create("fromB"); });
+    SceneManager::LoadScene("A");
+    SceneManager::LoadScene("B");
+    ASSERT_EQ(SceneManager::GetActiveScene()->RootObjects().size(), 1u);
+    EXPECT_EQ(SceneManager::GetActiveScene()->RootObjects()[0]->Name(), "fromB");
+}
