@@ -218,8 +218,10 @@ void NavFunnel::WalkTriangles(const NavGraph& graph, const NavCorridor& corridor
     Crossing entry = endAt(corridor.StartNode, corridor.StartPoint);
     const std::size_t portalCount = corridor.Portals.size();
     for (std::size_t j = 0; j <= portalCount; ++j) {
-        Crossing exit = endAt(corridor.EndNode, corridor.EndPoint), next = exit;
-        if (j < portalCount) {
+        Crossing exit, next;
+        if (j == portalCount) {
+            exit = endAt(corridor.EndNode, corridor.EndPoint);
+        } else {
             const int p = corridor.Portals[j];
             const NavRegions::Portal& portal = regions.PortalAt(p);
             const float s = _crossings[j + 1];
