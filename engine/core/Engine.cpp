@@ -202,14 +202,14 @@ void Engine::QueueDestroy(GameObject* object, float delay) {
         return;
     }
     object->_destroying = true;
-    _destroyObjects.push_back(object);
+    _destroyObjects.emplace_back(object);
     if (!_inFrame) ProcessDestroys();
 }
 
 void Engine::QueueDestroy(Component* component) {
     if (component->_destroying) return;
     component->_destroying = true;
-    _destroyComponents.push_back(component);
+    _destroyComponents.emplace_back(component);
     if (!_inFrame) ProcessDestroys();
 }
 
@@ -224,11 +224,11 @@ void Engine::ProcessDestroys() {
     while (!_destroyObjects.empty() || !_destroyComponents.empty()) {
         auto components = std::move(_destroyComponents);
         _destroyComponents.clear();
-        for (Component* c : components) DestroyComponentNow(c);
+        for (auto& ref : components)
+            if (Component* c = ref.Get()) DestroyComponentNow(c);
         auto objects = std::move(_destroyObjects);
         _destroyObjects.clear();
-        std::vector<ObjectRef<GameObject>> refs(objects.begin(), objects.end());
-        for (auto& ref : refs)
+        for (auto& ref : objects)
             if (GameObject* o = ref.Get()) DestroyNow(o);
     }
 }

@@ -163,8 +163,9 @@ private:
     Event<Scene*, Scene*> _activeSceneChanged;
     std::string _pendingSceneLoad;
 
-    std::vector<GameObject*> _destroyObjects;
-    std::vector<Component*> _destroyComponents;
+    // By ref: an earlier destroy in the same batch may already have freed them.
+    std::vector<ObjectRef<GameObject>> _destroyObjects;
+    std::vector<ObjectRef<Component>> _destroyComponents;
     std::vector<std::pair<ObjectRef<GameObject>, double>> _delayedDestroys;
 
     std::vector<RoutineEntry> _routines;

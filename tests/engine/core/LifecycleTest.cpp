@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,24 @@ TEST_F(LifecycleTest, OnDestroyMayDestroyAnotherDyingObject) {
     Destroy(parent);
     EXPECT_EQ(engine.ObjectCount(), 0u);
     EXPECT_EQ(g_calls.back(), "s.OnDestroy");
+}
+
+TEST_F(LifecycleTest, ComponentQueuedByOnDestroyMayDieWithItsObject) {
+    // x's OnDestroy queues a component and a child of y, and y itself goes in the same batch.
+    GameObject* x = GameObject::Create("x");
+    GameObject* y = GameObject::Create("y");
+    auto* killer = x->AddComponent<DestroysOnDestroy>();
+    killer->victimComponent = y->AddComponent<Probe>("y");
+    killer->victimObject = GameObject::Create("yChild", &y->GetTransform());
+    engine.AddSystem(Stage::FrameStart, [&] {
+        if (!x) return;
+        Destroy(x);
+        Destroy(y);
+        x = nullptr;
+    });
+    engine.RunFrame(0.016);
+    EXPECT_EQ(engine.ObjectCount(), 0u);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "y.OnDestroy"), 1);
 }
 
 TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
