@@ -16,7 +16,10 @@ enum class NavSearchOutcome {
 };
 
 struct NavSearchOptions {
-    int MaxExpandedNodes = 8192;  // triangles; caps the work one impossible request can cost a frame
+    // Caps the work one impossible request can cost a frame, in triangles. The
+    // search expands whole regions (up to NavRegions::kMaxTriangles each) and
+    // stops before one that would take it past the cap.
+    int MaxExpandedNodes = 8192;
     // Above 1 the search trusts its estimate more: fewer expansions, slightly
     // longer corridors (the funnel takes most of it back).
     float HeuristicWeight = 1.2f;

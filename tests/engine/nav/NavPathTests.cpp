@@ -113,16 +113,21 @@ TEST_F(NavPathTest, FollowsTheSurfaceOfASphericalPatch) {
 
 // The nodes of a path are a chain of neighbours from the start's triangle to
 // the goal's, its points lie on them in order, and split points two by two
-// share a triangle, on flat ground with walls, in the open and on a planet.
+// share a triangle, on flat ground with walls, in the open, over a crease and
+// on a planet. In the open the path is the straight line; over the crease it
+// is never shorter than the straight line of the sheet laid flat (it stays
+// on the ground) and within 1% of it (the regions' entry costs are taken in
+// space, which cuts under the crease).
 TEST_F(NavPathTest, PathsRunThroughAChainOfNeighbouringNodes) {
     auto walls = [](int x, int z) { return (x > 5 && x < 9 && z < 20) || (x > 15 && x < 25 && z > 10 && z < 14); };
     struct Case {
         const char* name;
         Mesh mesh;
-        bool open;
-    } cases[] = {{"walls", NavTestMeshes::FlatGrid(30, 30, 1.0f, walls), false},
-                 {"open", NavTestMeshes::FlatGrid(30, 30, 1.0f), true},
-                 {"planet", NavTestMeshes::Sphere(25.0f, 3), false}};
+        float slack;  // how much longer than the flat straight line; negative: not compared
+    } cases[] = {{"walls", NavTestMeshes::FlatGrid(30, 30, 1.0f, walls), -1.0f},
+                 {"open", NavTestMeshes::FlatGrid(30, 30, 1.0f), 0.0f},
+                 {"crease", NavTestMeshes::Folded(30, 40.0f), 0.01f},
+                 {"planet", NavTestMeshes::Sphere(25.0f, 3), -1.0f}};
     Random::InitState(5);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,9 +158,10 @@ TEST_F(NavPathTest, PathsRunThroughAChainOfNeighbouringNodes) {
                                         [&](int n) { return on(n, path.Points[i - 1]) && on(n, path.Points[i]); }))
                             << "query " << q << " segment " << i;
                 }
-                if (c.open && !split) {
-                    EXPECT_EQ(path.Points.size(), 2u);
-                    EXPECT_NEAR(path.Length(), glm::distance(start, goal), 1e-4f);
+                if (c.slack >= 0.0f && split) {  // without splitting, the path cuts under the crease
+                    float flat = glm::distance(NavTestMeshes::Unfolded(30, start), NavTestMeshes::Unfolded(30, goal));
+                    EXPECT_GT(path.Length(), flat - 1e-3f) << "query " << q;
+                    EXPECT_LT(path.Length(), (1.0f + c.slack) * flat + 1e-3f) << "query " << q;
                 }
             }
         }

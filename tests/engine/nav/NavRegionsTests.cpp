@@ -15,14 +15,6 @@ using NavTestMeshes::Mesh;
 
 bool Pillars(int x, int z) { return (x == 5 || x == 12) && z > 2 && z < 9; }
 
-// A 12 x 12 m sheet folded up 30 degrees along z = 6: two flat halves.
-Mesh Folded() {
-    Mesh mesh = NavTestMeshes::FlatGrid(12, 12, 1.0f);
-    for (glm::vec3& v : mesh.Vertices)
-        if (v.z > 6.0f) v = glm::vec3(v.x, (v.z - 6.0f) * std::sin(0.5236f), 6.0f + (v.z - 6.0f) * std::cos(0.5236f));
-    return mesh;
-}
-
 struct Ground {
     std::string name;
     Mesh mesh;
@@ -30,7 +22,7 @@ struct Ground {
 
 std::vector<Ground> Grounds() {
     return {{"pillars", NavTestMeshes::FlatGrid(18, 12, 1.0f, Pillars)},
-            {"folded", Folded()},
+            {"folded", NavTestMeshes::Folded(12, 30.0f)},
             {"sphere", NavTestMeshes::Sphere(25.0f, 3)},
             {"cap", NavTestMeshes::Sphere(25.0f, 3, 70.0f)}};
 }
@@ -88,7 +80,7 @@ TEST(NavRegions, FlatGroundMergesAndCurvedGroundKeepsItsTriangles) {
         Mesh mesh;
         int maxRegions;
     } cases[] = {{"open", NavTestMeshes::FlatGrid(16, 16, 1.0f), 512 / NavRegions::kMaxTriangles + 4},
-                 {"folded", Folded(), 10},
+                 {"folded", NavTestMeshes::Folded(12, 30.0f), 10},
                  {"sphere", NavTestMeshes::Sphere(25.0f, 3), 1280}};
     for (const Case& c : cases) {
         NavGraph graph;

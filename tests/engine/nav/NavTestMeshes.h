@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/nav/NavGraph.h"
@@ -42,6 +43,23 @@ inline Mesh FlatGrid(int cellsX, int cellsZ, float cell, const std::function<boo
             add(v00, v11, v10);
         }
     return mesh;
+}
+
+// A size x size grid of 1 m cells folded up by `degrees` along z = size / 2:
+// two flat halves meeting at a crease.
+inline Mesh Folded(int size, float degrees) {
+    Mesh mesh = FlatGrid(size, size, 1.0f);
+    const float half = 0.5f * size, angle = degrees * 3.14159265f / 180.0f;
+    for (glm::vec3& v : mesh.Vertices)
+        if (v.z > half) v = glm::vec3(v.x, (v.z - half) * std::sin(angle), half + (v.z - half) * std::cos(angle));
+    return mesh;
+}
+
+// Where a point of Folded(size, degrees) lies once the sheet is laid flat again.
+inline glm::vec3 Unfolded(int size, const glm::vec3& p) {
+    const float half = 0.5f * size;
+    if (p.z <= half + 1e-6f && std::abs(p.y) < 1e-6f) return p;
+    return glm::vec3(p.x, 0.0f, half + glm::length(glm::vec2(p.y, p.z - half)));
 }
 
 // Sphere of `radius` round the origin, an icosahedron subdivided `levels`
