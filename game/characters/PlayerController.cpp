@@ -702,16 +702,18 @@ Routine PlayerController::UnlockRoutine(ObjectRef<UnlockEvent> target) {
                                                    speedMultiplier);
             if (!paid) {
                 _isUnlockAnimationPlaying = false;
-                continue;
+                break;
             }
             if (_vibrationController) _vibrationController->TriggerHaptic();
-            if (!_isUnlockAnimationPlaying) continue;
+            // Leaving the event ends the stream at once: the rest of the pass is not paid.
+            if (!_isUnlockAnimationPlaying) break;
             ResourceObject* chunk = _selectedResourceObjects[static_cast<std::size_t>(slot)];
             if (chunk && !chunk->IsResourceAnimationPlaying && unlockEvent->ResourceTargetTransform)
                 chunk->PlayUnlockAnimation(unlockEvent->ResourceTargetTransform->GetTransform().Position(), &GetTransform());
             if (AudioController) AudioController->PlayAudioUnlock(pitchCounter);
             pitchCounter += 1;
             co_await WaitForSeconds{0.1f};
+            if (!_isUnlockAnimationPlaying) break;
         }
         speedMultiplier += 1;
     }

@@ -57,8 +57,9 @@ Tree& HeroFixture::PlantTree(const glm::vec3& at, float radius) {
 }
 
 UnlockEvent& HeroFixture::PlaceUnlockEvent(const glm::vec3& at, int gold, int wood, int stone) {
+    // Lifted clear of the ground, whose collider would otherwise trip the trigger.
     GameObject* spot = GameObject::Create("TestUnlockEvent");
-    spot->GetTransform().SetPosition(at);
+    spot->GetTransform().SetPosition(at + glm::normalize(at) * 1.7f);
     auto* trigger = spot->AddComponent<SphereCollider>();
     trigger->SetRadius(1.5f);
     trigger->SetTrigger(true);
@@ -70,12 +71,12 @@ UnlockEvent& HeroFixture::PlaceUnlockEvent(const glm::vec3& at, int gold, int wo
     return *unlockEvent;
 }
 
-void HeroFixture::HoldKey(bool forward) {
+void HeroFixture::HoldKey(bool down, Key key) {
     Input& input = Input::Current();
-    if (forward)
-        input.InjectKeyDown(Key::Up);
+    if (down)
+        input.InjectKeyDown(key);
     else
-        input.InjectKeyUp(Key::Up);
+        input.InjectKeyUp(key);
 }
 
 }  // namespace tavrill

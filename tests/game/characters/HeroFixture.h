@@ -1,6 +1,8 @@
 #pragma once
 #include <glm/vec3.hpp>
 
+#include "engine/input/Key.h"
+
 #include "tests/game/support/GameHarness.h"
 
 namespace tavrill {
@@ -28,7 +30,8 @@ public:
     // A tree standing at a ground point, its trigger volume `radius` wide.
     Tree& PlantTree(const glm::vec3& at, float radius = 1.6f);
     UnlockEvent& PlaceUnlockEvent(const glm::vec3& at, int gold, int wood, int stone);
-    void HoldKey(bool forward);
+    // Holds or lets go of an arrow key (up walks ahead along the body's forward).
+    void HoldKey(bool down, Key key = Key::Up);
     static glm::vec3 OnGround(const glm::vec3& direction);
 
 private:
