@@ -47,8 +47,10 @@ int TweenManager::KillTarget(const Object* target, bool complete) {
 }
 
 void TweenManager::KillAll() {
-    for (auto& tween : _tweens) tween->MarkKilled();
-    _tweens.clear();
+    // A callback may call this in the middle of Update, and an OnKill may start
+    // a tween: mark a snapshot and leave the removal to Update.
+    auto tweens = _tweens;
+    for (auto& tween : tweens) tween->MarkKilled();
 }
 
 bool TweenManager::HasTweensOn(const Object* target) const {

@@ -72,6 +72,24 @@ TEST_F(TweenTest, KillWithAndWithoutCompleting) {
     EXPECT_FALSE(b.IsActive());
 }
 
+TEST_F(TweenTest, KillAllFromACallbackDuringTheUpdate) {
+    // A finished tween's OnComplete clears every tween (a level ending), while
+    // others after it in the list are still to be advanced this frame. No
+    // handles are kept: the manager alone owns them.
+    int killed = 0;
+    Tween::DelayedCall(0.1f, [] { Tween::KillAll(); });
+    for (int i = 0; i < 4; ++i)
+        Tween::Move(t, {10, 0, 0}, 1.0f).OnKill([&] {
+            ++killed;
+            Tween::DelayedCall(0.1f, [] {});  // an OnKill may start another tween
+        });
+    engine.Step(0.3);
+    EXPECT_EQ(killed, 4);
+    EXPECT_LT(t.Position().x, 1.5f);  // the moves stopped in the frame of the KillAll
+    engine.Step(0.3);
+    EXPECT_EQ(TweenManager::Current().ActiveCount(), 0u);
+}
+
 TEST_F(TweenTest, TweenDiesWithItsTarget) {
     Tween tween = Tween::Move(t, {10, 0, 0}, 1.0f);
     engine.Step(0.2);
