@@ -13,6 +13,8 @@ namespace tavrill {
 
 namespace {
 
+constexpr float kArcShareOfWeight = 0.65f;
+
 // Point of portal ab nearest the line from `from` to `to`, kept on the portal.
 glm::vec3 PortalCrossing(const glm::vec3& a, const glm::vec3& b, const glm::vec3& from, const glm::vec3& to) {
     glm::vec3 d1 = b - a, d2 = to - from, r = a - from;
@@ -53,6 +55,12 @@ NavSearchOutcome NavSearch::Run(const NavGraph& graph, int start, const glm::vec
     const int startRegion = regions.RegionOf(start), goalRegion = regions.RegionOf(goal);
     const NavRegions::Portal* portals = regions.Portals();
     const float weight = options.HeuristicWeight;
+    // The arc is nearly the true walk, where the straight line falls short of
+    // it across a planet, so it takes only part of the weight's push: all of
+    // it makes corridors greedy (2.5% over the great circle on the benchmark
+    // planet, against 1.6% with part), none of it nearly quadruples the
+    // expansions over the planet's many near-equal ways.
+    const float arcWeight = 1.0f + kArcShareOfWeight * (weight - 1.0f);
     const float coreRadius = regions.CoreRadius();
     const glm::vec3 coreCentre = regions.CoreCentre();
     const glm::vec3 goalDirection = coreRadius > 0.0f ? glm::normalize(goalPoint - coreCentre) : glm::vec3(0.0f);
@@ -61,7 +69,7 @@ NavSearchOutcome NavSearch::Run(const NavGraph& graph, int start, const glm::vec
         if (coreRadius > 0.0f) {
             // The arc between two unit directions u and v is 2 asin(|u - v| / 2).
             float chord = glm::distance(glm::normalize(p - coreCentre), goalDirection);
-            h = std::max(h, weight * coreRadius * 2.0f * std::asin(std::min(1.0f, 0.5f * chord)));
+            h = std::max(h, arcWeight * coreRadius * 2.0f * std::asin(std::min(1.0f, 0.5f * chord)));
         }
         return h;
     };
