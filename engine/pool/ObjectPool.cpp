@@ -14,6 +14,13 @@ void ForEachPoolable(GameObject& root, void (Poolable::*hook)()) {
     for (Component* c : components)
         if (auto* p = dynamic_cast<Poolable*>(c)) (p->*hook)();
 }
+bool IsParked(const std::unordered_map<const GameObject*, std::vector<ObjectRef<GameObject>>>& parked,
+              const GameObject* instance) {
+    for (auto& [prefab, list] : parked)
+        for (auto& ref : list)
+            if (ref == instance) return true;
+    return false;
+}
 }  // namespace
 
 ObjectPool::ObjectPool() {
@@ -65,6 +72,7 @@ void ObjectPool::ParkNow(GameObject* instance) {
     auto it = _spawnedFrom.find(instance);
     if (it == _spawnedFrom.end() || it->second.first.Get() != instance) {
         if (it != _spawnedFrom.end()) _spawnedFrom.erase(it);
+        if (IsParked(_parked, instance)) return;  // despawned twice: it is parked already
         if (!instance->IsDestroying()) {
             Log::Warning("ObjectPool: '", instance->Name(), "' did not come from a pool; destroying it");
             Destroy(instance);
@@ -73,6 +81,8 @@ void ObjectPool::ParkNow(GameObject* instance) {
     }
     const GameObject* prefab = it->second.second;
     _spawnedFrom.erase(it);
+    // A pending timed despawn must not park the instance once it is spawned again.
+    std::erase_if(_delayed, [instance](auto& d) { return d.first == instance; });
     ForEachPoolable(*instance, &Poolable::OnDespawn);
     instance->SetActive(false);
     instance->GetTransform().SetParent(nullptr, false);

@@ -56,6 +56,25 @@ TEST_F(ObjectPoolTest, DelayedDespawnAndSpawnUnderAParent) {
     EXPECT_EQ(coin->GetTransform().Parent(), nullptr);
 }
 
+TEST_F(ObjectPoolTest, DespawningTwiceKeepsTheParkedInstance) {
+    // An arrow despawned when it hits and again by its flight timer.
+    GameObject* arrow = pool.Spawn(*prefab, {}, glm::quat(1, 0, 0, 0));
+    ObjectRef<GameObject> ref(arrow);
+    pool.Despawn(arrow, 0.5f);
+    pool.Despawn(arrow);
+    pool.Despawn(arrow);
+    engine.RunFrame(0.016);
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(arrow->GetComponent<Coin>()->despawns, 1);
+    EXPECT_EQ(pool.ParkedCount(*prefab), 1u);
+
+    // Spawned again before the old timer runs out: the stale timer leaves it alone.
+    EXPECT_EQ(pool.Spawn(*prefab, {}, glm::quat(1, 0, 0, 0)), arrow);
+    engine.Step(0.6);
+    EXPECT_TRUE(arrow->ActiveSelf());
+    EXPECT_TRUE(pool.IsSpawned(arrow));
+}
+
 TEST_F(ObjectPoolTest, ClearAllDestroysParkedInstancesAndForeignObjectsAreDestroyed) {
     GameObject* a = pool.Spawn(*prefab, {}, glm::quat(1, 0, 0, 0));
     ObjectRef<GameObject> ref(a);
