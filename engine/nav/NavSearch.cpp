@@ -14,6 +14,18 @@ namespace tavrill {
 namespace {
 
 constexpr float kArcShareOfWeight = 0.65f;
+constexpr std::int32_t kHeapArity = 4;  // a shallower heap than a binary one: fewer moves per pop
+
+// acos by a cubic (Abramowitz and Stegun 4.4.45), less the cubic's largest
+// error so it never overshoots; cheaper than std::acos, which counts with
+// three estimates an expansion.
+float AngleOfCosine(float x) {
+    x = std::clamp(x, -1.0f, 1.0f);
+    float a = std::abs(x);
+    float angle = std::sqrt(1.0f - a) * (1.5707288f + a * (-0.2121144f + a * (0.0742610f - 0.0187293f * a)));
+    angle = x < 0.0f ? 3.14159265f - angle : angle;
+    return std::max(0.0f, angle - 7e-5f);
+}
 
 // Point of portal ab nearest the line from `from` to `to`, kept on the portal.
 glm::vec3 PortalCrossing(const glm::vec3& a, const glm::vec3& b, const glm::vec3& from, const glm::vec3& to) {
@@ -67,9 +79,9 @@ NavSearchOutcome NavSearch::Run(const NavGraph& graph, int start, const glm::vec
     auto estimate = [&](const glm::vec3& p) {
         float h = weight * glm::distance(p, goalPoint);
         if (coreRadius > 0.0f) {
-            // The arc between two unit directions u and v is 2 asin(|u - v| / 2).
-            float chord = glm::distance(glm::normalize(p - coreCentre), goalDirection);
-            h = std::max(h, arcWeight * coreRadius * 2.0f * std::asin(std::min(1.0f, 0.5f * chord)));
+            glm::vec3 out = p - coreCentre;
+            float cosine = glm::dot(out, goalDirection) / std::sqrt(glm::dot(out, out));
+            h = std::max(h, arcWeight * coreRadius * AngleOfCosine(cosine));
         }
         return h;
     };
@@ -165,7 +177,7 @@ std::int32_t NavSearch::Pop() {
 void NavSearch::SiftUp(std::int32_t index) {
     HeapEntry entry = _heap[index];
     while (index > 0) {
-        std::int32_t parent = (index - 1) / 2;
+        std::int32_t parent = (index - 1) / kHeapArity;
         if (_heap[parent].f <= entry.f) break;
         Place(index, _heap[parent]);
         index = parent;
@@ -176,9 +188,11 @@ void NavSearch::SiftUp(std::int32_t index) {
 void NavSearch::SiftDown(std::int32_t index) {
     HeapEntry entry = _heap[index];
     for (;;) {
-        std::int32_t child = 2 * index + 1;
-        if (child >= _heapSize) break;
-        if (child + 1 < _heapSize && _heap[child + 1].f < _heap[child].f) ++child;
+        std::int32_t first = kHeapArity * index + 1;
+        if (first >= _heapSize) break;
+        std::int32_t last = std::min(first + kHeapArity, _heapSize), child = first;
+        for (std::int32_t c = first + 1; c < last; ++c)
+            if (_heap[c].f < _heap[child].f) child = c;
         if (_heap[child].f >= entry.f) break;
         Place(index, _heap[child]);
         index = child;
