@@ -18,19 +18,23 @@ void Component::SetEnabled(bool enabled) {
 void Component::RefreshRunning() {
     if (!_gameObject || _destroying) return;
     bool active = _gameObject->ActiveInHierarchy();
+    // Outside a frame a callback's Destroy is immediate and may free this component.
+    std::shared_ptr<bool> alive = AliveToken();
     if (active && !_awoken) {
         _awoken = true;
         Awake();
-        if (!_gameObject) return;
+        if (!*alive || !_gameObject) return;
     }
     bool shouldRun = active && _enabled;
     if (shouldRun == _running) return;
     _running = shouldRun;
     if (shouldRun) {
         OnEnable();
+        if (!*alive) return;
         if (!_started && !_startQueued) Engine::Current().QueueStart(this);
     } else {
         OnDisable();
+        if (!*alive) return;
         // Routines stop with their object's deactivation, not with a disabled component.
         if (!active) StopAllRoutines();
     }

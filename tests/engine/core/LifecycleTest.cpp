@@ -75,6 +75,24 @@ TEST_F(LifecycleTest, InactiveObjectWakesOnlyWhenActivated) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.OnDisable"}));
 }
 
+TEST_F(LifecycleTest, DuplicateDestroysItselfWhileWaking) {
+    // A second registry in a freshly built scene removes itself; outside a
+    // frame that destroy is immediate.
+    struct DestroysSelfIn : Component {
+        bool inAwake;
+        explicit DestroysSelfIn(bool awake) : inAwake(awake) {}
+        void Awake() override {
+            if (inAwake) Destroy(GetGameObject());
+        }
+        void OnEnable() override { Destroy(GetGameObject()); }
+    };
+    for (bool inAwake : {true, false}) {
+        GameObject::Create("duplicate")->AddComponent<DestroysSelfIn>(inAwake);
+        EXPECT_EQ(engine.ObjectCount(), 0u) << (inAwake ? "Awake" : "OnEnable");
+    }
+    engine.RunFrame(0.016);
+}
+
 TEST_F(LifecycleTest, DeactivatingParentDisablesChildren) {
     GameObject* parent = GameObject::Create("parent");
     GameObject* child = GameObject::Create("child", &parent->GetTransform());
