@@ -49,7 +49,9 @@ bool PairFilter::ShouldMeet(const btCollisionObject& objectA, const btCollisionO
     if (a.empty || b.empty) return false;
     if (!_layers.Collide(a.layer, b.layer)) return false;
     if (a.body && a.body == b.body) return false;
-    if (a.trigger || b.trigger) return true;
+    // Two colliders without a body never move against each other: a fixed
+    // trigger over fixed ground would only repeat the same overlap forever.
+    if (a.trigger || b.trigger) return a.body || b.body;
     return a.dynamic || b.dynamic;
 }
 

@@ -1,5 +1,8 @@
 #include "game/world/GravityAttractor.h"
 
+#include "engine/physics/Physics.h"
+#include "game/flow/Util.h"
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
@@ -11,6 +14,9 @@ namespace tavrill {
 
 void GravityAttractor::Awake() {
     if (!Instance) Instance = this;
+    // The planet's ground sphere and the lands' probe surfaces are all on the
+    // land layer and never move: letting them meet would only cost time.
+    Physics::IgnoreLayerCollision(Layers::Land, Layers::Land);
 }
 
 glm::vec3 GravityAttractor::Centre() const {

@@ -115,6 +115,7 @@ TEST_F(TriggerTest, IgnoredLayersNeverMeetAndTriggersMeetFixedColliders) {
     Physics::IgnoreLayerCollision(3, 4);
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(4, 3));
     GameObject* ghost = MakeSphere("ghost", glm::vec3(1.5f, 0.0f, 0.0f), 1.0f, true, 3);
+    AddBody(ghost, true);
     ghost->AddComponent<Recorder>(&log);
     MakeSphere("wall", glm::vec3(2.5f, 0.5f, 0.0f), 0.5f, false, 4);
     MakeSphere("rock", glm::vec3(2.5f, -0.5f, 0.0f), 0.5f, false, 0)->AddComponent<Recorder>(&log);
@@ -123,6 +124,14 @@ TEST_F(TriggerTest, IgnoredLayersNeverMeetAndTriggersMeetFixedColliders) {
     std::sort(got.begin(), got.end());
     // ghost meets node (trigger with trigger) and rock (fixed collider), never wall.
     EXPECT_EQ(got, (Log{"ghost enter node", "ghost enter rock", "node enter ghost", "rock enter ghost"}));
+}
+
+TEST_F(TriggerTest, FixedTriggersDoNotMeetOtherFixedColliders) {
+    // A resource node standing on the ground: neither has a body, so nothing ever changes between them.
+    MakeSphere("ground", glm::vec3(0.5f, 0.0f, 0.0f), 1.0f, false)->AddComponent<Recorder>(&log);
+    MakeSphere("otherNode", glm::vec3(-0.5f, 0.0f, 0.0f), 1.0f, true)->AddComponent<Recorder>(&log);
+    FixedSteps(engine, 2);
+    EXPECT_TRUE(Take(log).empty());
 }
 
 TEST_F(TriggerTest, ChildColliderOfABodyReportsToItsObjectAndTheBody) {
