@@ -53,16 +53,29 @@ void GameObject::RefreshActiveInHierarchy() {
     bool now = _activeSelf && (!parent || parent->GetGameObject()->_activeInHierarchy);
     if (now == _activeInHierarchy) return;
     _activeInHierarchy = now;
+    // Outside a frame a callback's Destroy is immediate, so walk snapshots held
+    // by ref. Components added meanwhile refresh themselves when attached.
+    ObjectRef<GameObject> self(this);
+    std::vector<ObjectRef<Component>> components(_components.size());
+    for (std::size_t i = 0; i < _components.size(); ++i) components[i].Reset(_components[i].get());
+    auto refreshComponents = [&] {
+        for (auto& c : components)
+            if (Component* component = c.Get()) component->RefreshRunning();
+    };
+    auto refreshChildren = [&] {
+        std::vector<ObjectRef<GameObject>> children;
+        for (Transform* child : _transform.Children()) children.emplace_back(child->GetGameObject());
+        for (auto& child : children)
+            if (GameObject* o = child.Get()) o->RefreshActiveInHierarchy();
+    };
     // Deactivation notifies children first, activation the parent first, as
     // a hierarchy switched off from the top expects.
     if (now) {
-        for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->RefreshRunning();
-        for (Transform* child : std::vector<Transform*>(_transform.Children()))
-            child->GetGameObject()->RefreshActiveInHierarchy();
+        refreshComponents();
+        if (self) refreshChildren();
     } else {
-        for (Transform* child : std::vector<Transform*>(_transform.Children()))
-            child->GetGameObject()->RefreshActiveInHierarchy();
-        for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->RefreshRunning();
+        refreshChildren();
+        if (self) refreshComponents();
     }
 }
 

@@ -104,6 +104,31 @@ TEST_F(LifecycleTest, DeactivatingParentDisablesChildren) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"c.OnDisable"}));
 }
 
+TEST_F(LifecycleTest, DeactivationSurvivesOnDisableDestroys) {
+    // Outside a frame: a child's OnDisable destroys its sibling, another
+    // component destroys itself; every other component still hears OnDisable.
+    struct DestroysOnDisable : Component {
+        Object* victim = nullptr;
+        void OnDisable() override {
+            if (victim == this) Destroy(this);
+            else if (victim) Destroy(static_cast<GameObject*>(victim));
+        }
+    };
+    GameObject* parent = GameObject::Create("panel");
+    GameObject* first = GameObject::Create("first", &parent->GetTransform());
+    GameObject* second = GameObject::Create("second", &parent->GetTransform());
+    second->AddComponent<Probe>("s");
+    first->AddComponent<DestroysOnDisable>()->victim = second;
+    auto* selfDestroying = parent->AddComponent<DestroysOnDisable>();
+    selfDestroying->victim = selfDestroying;
+    auto* after = parent->AddComponent<Probe>("after");
+    g_calls.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(engine.ObjectCount(), 2u);
+    EXPECT_FALSE(after->IsActiveAndEnabled());
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"s.OnDisable", "s.OnDestroy", "after.OnDisable"}));
+}
+
 TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndEmptiesRefs) {
     struct Killer : Component {
         GameObject* victim = nullptr;
