@@ -263,7 +263,7 @@ void NavFunnel::Walk(const NavGraph& graph, int region, const Crossing& entry, c
     }
     nodes.resize(firstNode + 1);
     if (split) split->resize(firstPoint);
-    ConnectWithin(graph, region, entry.node, exit.node, -1, nodes);
+    ConnectWithin(graph, entry.node, exit.node, nodes);
 }
 
 // Steps along the line until the exit's triangle, or one on the exit's
@@ -384,13 +384,9 @@ bool NavFunnel::Rotate(const NavGraph& graph, int from, int corner, std::vector<
     return false;
 }
 
-// Breadth-first through the region's triangles (only those on `around` when
-// that is a vertex) to the first that `reached` accepts, appending the chain
-// after from; false, appending nothing, when none does.
-template <class Goal>
-bool NavFunnel::Connect(const NavGraph& graph, int region, int from, int around, std::vector<std::int32_t>& nodes,
-                        Goal&& reached) {
-    (void)region;  // the inner links keep the search in it
+// Breadth-first through the region's triangles from `from` to `to`,
+// appending the chain after from (nothing when the region does not join them).
+void NavFunnel::ConnectWithin(const NavGraph& graph, int from, int to, std::vector<std::int32_t>& nodes) {
     const NavRegions& regions = graph.Regions();
     if (_seen.size() < static_cast<std::size_t>(graph.NodeCount())) _seen.assign(graph.NodeCount(), 0);
     if (++_seenStamp == 0) {
@@ -399,29 +395,22 @@ bool NavFunnel::Connect(const NavGraph& graph, int region, int from, int around,
     }
     _reached.assign({from, -1});
     _seen[from] = _seenStamp;
-    std::int32_t found = reached(from) ? 0 : -1;
+    std::int32_t found = from == to ? 0 : -1;
     for (std::size_t i = 0; i < _reached.size() && found < 0; i += 2)
         for (std::int32_t next : regions.Inner(_reached[i]).Neighbours) {
             if (next < 0 || _seen[next] == _seenStamp) continue;
-            if (around >= 0 && !HasVertex(regions.Inner(next).Vertices, around)) continue;
             _seen[next] = _seenStamp;
             _reached.push_back(next);
             _reached.push_back(static_cast<std::int32_t>(i));
-            if (reached(next)) {
+            if (next == to) {
                 found = static_cast<std::int32_t>(_reached.size()) - 2;
                 break;
             }
         }
-    if (found < 0) return false;
+    if (found < 0) return;
     const std::size_t first = nodes.size();
     for (std::int32_t i = found; i > 0; i = _reached[i + 1]) nodes.push_back(_reached[i]);
     std::reverse(nodes.begin() + static_cast<std::ptrdiff_t>(first), nodes.end());
-    return true;
-}
-
-void NavFunnel::ConnectWithin(const NavGraph& graph, int region, int from, int to, int around,
-                              std::vector<std::int32_t>& nodes) {
-    (void)Connect(graph, region, from, around, nodes, [to](int t) { return t == to; });
 }
 
 }  // namespace tavrill

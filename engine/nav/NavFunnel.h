@@ -55,11 +55,7 @@ private:
                  std::vector<glm::vec3>* split, std::vector<std::int32_t>& nodes);
     template <class Goal>
     bool Rotate(const NavGraph& graph, int from, int corner, std::vector<std::int32_t>& nodes, Goal&& reached);
-    template <class Goal>
-    bool Connect(const NavGraph& graph, int region, int from, int around, std::vector<std::int32_t>& nodes,
-                 Goal&& reached);
-    void ConnectWithin(const NavGraph& graph, int region, int from, int to, int around,
-                       std::vector<std::int32_t>& nodes);
+    void ConnectWithin(const NavGraph& graph, int from, int to, std::vector<std::int32_t>& nodes);
 
     std::vector<Portal> _portals;  // [0] the start, then the corridor's portals, last the end
     std::vector<Apex> _apexes;

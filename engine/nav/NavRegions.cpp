@@ -55,8 +55,6 @@ void NavRegions::AddRegion(const NavGraph& graph, const NavRegionMerger::Polygon
         area += node.Area;
     }
     r.Centroid /= area;
-    for (std::uint32_t v : polygon.Vertices)
-        r.Radius = std::max(r.Radius, glm::distance(graph.Vertices()[v], r.Centroid));
     _regions.push_back(r);
 }
 

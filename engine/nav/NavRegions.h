@@ -45,7 +45,6 @@ public:
         std::uint32_t FirstTriangle = 0, TriangleCount = 0;
         std::uint32_t FirstPortal = 0, PortalCount = 0;
         glm::vec3 Centroid{0.0f};
-        float Radius = 0.0f;  // farthest corner from the centroid
         glm::vec3 Normal{0.0f, 1.0f, 0.0f};
     };
 
