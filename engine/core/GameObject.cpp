@@ -112,6 +112,9 @@ void GameObject::ChangeParent(Transform* parent) {
         _scene = scene;
         scene->_roots.push_back(std::move(self));
     }
+}
+
+void GameObject::NotifyParentChanged() {
     RefreshActiveInHierarchy();
     for (auto& c : _components) c->OnTransformParentChanged();
 }

@@ -89,6 +89,7 @@ private:
 
     void Attach(std::unique_ptr<Component> component);
     void ChangeParent(Transform* parent);
+    void NotifyParentChanged();  // after the transform took its pose under the new parent
     void RefreshActiveInHierarchy();
     void RemoveDestroyedComponents();
 

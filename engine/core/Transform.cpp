@@ -144,6 +144,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     } else {
         MarkDirty();
     }
+    _owner->NotifyParentChanged();
 }
 
 Transform* Transform::Root() {

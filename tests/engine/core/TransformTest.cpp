@@ -59,3 +59,27 @@ TEST(TransformTest, VersionChangesWhenAnAncestorMoves) {
     EXPECT_NE(leaf.Version(), v);
     ExpectNear(leaf.Position(), {0, 3, 0});
 }
+
+TEST(TransformTest, ParentChangeHandlersSeeTheNewWorldPose) {
+    // A physics or render mirror reads the world pose when its object is moved
+    // under another, and a child's pose follows the new parent at once.
+    struct Mirror : Component {
+        glm::vec3 seen{0.0f};
+        void OnTransformParentChanged() override { seen = GetTransform().Position(); }
+    };
+    Engine engine;
+    Transform& hand = GameObject::Create("hand")->GetTransform();
+    hand.SetPosition({10, 0, 0});
+    hand.SetLocalScale(glm::vec3(2));
+    Transform& bow = GameObject::Create("bow")->GetTransform();
+    Transform& string = GameObject::Create("string", &bow)->GetTransform();
+    bow.SetLocalPosition({1, 0, 0});
+    string.SetLocalPosition({0, 1, 0});
+    auto* mirror = bow.GetGameObject()->AddComponent<Mirror>();
+    ExpectNear(string.Position(), {1, 1, 0});
+    unsigned version = string.Version();
+    bow.SetParent(&hand, false);
+    ExpectNear(mirror->seen, {12, 0, 0});
+    EXPECT_NE(string.Version(), version);
+    ExpectNear(string.Position(), {12, 2, 0});
+}
