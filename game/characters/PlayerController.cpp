@@ -484,6 +484,11 @@ bool PlayerController::TargetIsCharacter() const {
 
 void PlayerController::OnTriggerEnter(Collider& other) {
     GameObject* object = other.GetGameObject();
+    if (UnlockEvent* unlockEvent = object->GetComponent<UnlockEvent>()) {
+        _unlockEventInside.Reset(unlockEvent);
+        StartUnlockLand(unlockEvent);
+        return;
+    }
     if (object->Layer() != Layers::ResourceNode) return;
     TriggerCount += 1;
     BaseResource* node = object->GetComponentInParent<BaseResource>();
@@ -497,6 +502,11 @@ void PlayerController::OnTriggerEnter(Collider& other) {
 
 void PlayerController::OnTriggerExit(Collider& other) {
     GameObject* object = other.GetGameObject();
+    if (UnlockEvent* unlockEvent = object->GetComponent<UnlockEvent>()) {
+        if (_unlockEventInside.Get() == unlockEvent) _unlockEventInside.Reset();
+        _isUnlockAnimationPlaying = false;
+        return;
+    }
     if (object->Layer() != Layers::ResourceNode) return;
     TriggerCount -= 1;
     if (BaseResource* node = object->GetComponentInParent<BaseResource>()) ResourceDict.erase(FindResourceKey(node));
@@ -669,7 +679,10 @@ void PlayerController::SubscribeWorld() {
         [this](UnlockEvent* unlockEvent, bool isEntered) { OnUnlockEvent(unlockEvent, isEntered); }));
 }
 
+// An event's trigger also reports the ground or a passing chunk; only the
+// event the hero itself stands in is paid.
 void PlayerController::OnUnlockEvent(UnlockEvent* unlockEvent, bool isEntered) {
+    if (_unlockEventInside.Get() != unlockEvent) return;
     if (isEntered)
         StartUnlockLand(unlockEvent);
     else
@@ -679,8 +692,10 @@ void PlayerController::OnUnlockEvent(UnlockEvent* unlockEvent, bool isEntered) {
 void PlayerController::StartUnlockLand(UnlockEvent* unlockEvent) {
     Log::Info("StartUnlockLand");
     _isUnlockAnimationPlaying = true;
-    // One payment at a time: a second entry restarts the stream instead of doubling it.
+    // One payment at a time: the stream already paying this event goes on.
+    if (_unlockRoutine && _payingEvent.Get() == unlockEvent) return;
     if (_unlockRoutine) StopRoutine(_unlockRoutine);
+    _payingEvent.Reset(unlockEvent);
     _unlockRoutine = StartRoutine(UnlockRoutine(ObjectRef<UnlockEvent>(unlockEvent)));
 }
 
@@ -718,6 +733,7 @@ Routine PlayerController::UnlockRoutine(ObjectRef<UnlockEvent> target) {
         speedMultiplier += 1;
     }
     _unlockRoutine = 0;
+    _payingEvent.Reset();
 }
 
 // Pays one resource of a step. The hero hands over what it holds, never more:

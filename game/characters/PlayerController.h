@@ -182,6 +182,8 @@ private:
     float _selectedSpeed = 3.0f;
     int _nextResourceKey = 0;
     RoutineId _unlockRoutine = 0;
+    ObjectRef<UnlockEvent> _payingEvent;        // the event the running payment stream pays
+    ObjectRef<UnlockEvent> _unlockEventInside;  // the event whose trigger the hero stands in
     std::vector<Subscription> _subscriptions;
 };
 

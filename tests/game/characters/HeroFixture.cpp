@@ -56,10 +56,9 @@ Tree& HeroFixture::PlantTree(const glm::vec3& at, float radius) {
     return *tree;
 }
 
-UnlockEvent& HeroFixture::PlaceUnlockEvent(const glm::vec3& at, int gold, int wood, int stone) {
-    // Lifted clear of the ground, whose collider would otherwise trip the trigger.
+UnlockEvent& HeroFixture::PlaceUnlockEvent(const glm::vec3& at, int gold, int wood, int stone, bool onGround) {
     GameObject* spot = GameObject::Create("TestUnlockEvent");
-    spot->GetTransform().SetPosition(at + glm::normalize(at) * 1.7f);
+    spot->GetTransform().SetPosition(onGround ? at : at + glm::normalize(at) * 1.7f);
     auto* trigger = spot->AddComponent<SphereCollider>();
     trigger->SetRadius(1.5f);
     trigger->SetTrigger(true);

@@ -29,7 +29,8 @@ public:
     glm::vec3 AheadOfHero(float metres) const;
     // A tree standing at a ground point, its trigger volume `radius` wide.
     Tree& PlantTree(const glm::vec3& at, float radius = 1.6f);
-    UnlockEvent& PlaceUnlockEvent(const glm::vec3& at, int gold, int wood, int stone);
+    // Lifted clear of the ground unless `onGround`, whose collider would also trip its trigger.
+    UnlockEvent& PlaceUnlockEvent(const glm::vec3& at, int gold, int wood, int stone, bool onGround = false);
     // Holds or lets go of an arrow key (up walks ahead along the body's forward).
     void HoldKey(bool down, Key key = Key::Up);
     static glm::vec3 OnGround(const glm::vec3& direction);

@@ -46,6 +46,18 @@ TEST(HeroUnlockPayment, PaysInStepsStopsOnLeavingAndFinishesOnReturn) {
     EXPECT_EQ(hero.PlayerInfo.Wood, 50);
 }
 
+// An event's trigger also reports the ground it stands on; the hero pays only
+// the event it stands in itself.
+TEST(HeroUnlockPayment, AnEventTouchedByTheGroundAloneIsNotPaid) {
+    HeroFixture world;
+    PlayerController& hero = world.Hero();
+    hero.PlayerInfo.Wood = 100;
+    UnlockEvent& far = world.PlaceUnlockEvent(world.AheadOfHero(30.0f), 0, 100, 0, true);
+    world.Step(1.0);
+    EXPECT_EQ(far.PaidCost.Wood, 0);
+    EXPECT_EQ(hero.PlayerInfo.Wood, 100);
+}
+
 // One payment step, resource by resource: the step size grows with the pass,
 // is capped by what is owed, and the hero never pays with wood it lacks.
 TEST(HeroUnlockPayment, OneStepPaysTheTruncatedShareOfEachOwedResource) {
