@@ -344,7 +344,8 @@ Event<Scene*, Scene*>& SceneManager::ActiveSceneChanged() { return Engine::Curre
 
 RoutineId Engine::StartRoutine(Component* owner, Routine::Handle handle, RoutineId parent) {
     RoutineEntry entry;
-    entry.id = ++_nextRoutineId;
+    const RoutineId id = ++_nextRoutineId;
+    entry.id = id;
     entry.owner = owner;
     entry.ownerAlive = owner->AliveToken();
     entry.handle = handle;
@@ -352,7 +353,7 @@ RoutineId Engine::StartRoutine(Component* owner, Routine::Handle handle, Routine
     _routines.push_back(std::move(entry));
     ++_liveRoutines;
     ResumeRoutine(_routines.size() - 1);
-    return _nextRoutineId;
+    return id;  // the first run may have started other routines (a child) with later ids
 }
 
 bool Engine::IsRoutineReady(const RoutineEntry& e) const {

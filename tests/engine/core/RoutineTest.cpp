@@ -88,6 +88,13 @@ TEST_F(RoutineTest, StopAndDeactivationStopRoutines) {
     runner->GetGameObject()->SetActive(true);
     engine.Step(0.5);
     EXPECT_EQ(runner->marks.size(), 2u);  // the second routine never resumed
+
+    // A routine whose first step starts a child: its id still names the parent.
+    RoutineId parent = runner->StartRoutine(runner->Parent());
+    runner->StopRoutine(parent);
+    engine.Step(0.5);
+    EXPECT_EQ(runner->marks.size(), 2u);
+    EXPECT_EQ(engine.LiveRoutineCount(), 0u);
 }
 
 }  // namespace
