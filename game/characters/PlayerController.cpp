@@ -485,6 +485,10 @@ bool PlayerController::TargetIsCharacter() const {
 void PlayerController::OnTriggerEnter(Collider& other) {
     GameObject* object = other.GetGameObject();
     if (UnlockEvent* unlockEvent = object->GetComponent<UnlockEvent>()) {
+        // The hero has several colliders (body, tools, carried chunks): it is in
+        // the event while any of them is.
+        if (_unlockEventInside.Get() != unlockEvent) _unlockEventContacts = 0;
+        ++_unlockEventContacts;
         _unlockEventInside.Reset(unlockEvent);
         StartUnlockLand(unlockEvent);
         return;
@@ -503,7 +507,9 @@ void PlayerController::OnTriggerEnter(Collider& other) {
 void PlayerController::OnTriggerExit(Collider& other) {
     GameObject* object = other.GetGameObject();
     if (UnlockEvent* unlockEvent = object->GetComponent<UnlockEvent>()) {
-        if (_unlockEventInside.Get() == unlockEvent) _unlockEventInside.Reset();
+        if (_unlockEventInside.Get() != unlockEvent) return;
+        if (--_unlockEventContacts > 0) return;  // another of the hero's colliders is still inside
+        _unlockEventInside.Reset();
         _isUnlockAnimationPlaying = false;
         return;
     }
@@ -683,10 +689,9 @@ void PlayerController::SubscribeWorld() {
 // event the hero itself stands in is paid.
 void PlayerController::OnUnlockEvent(UnlockEvent* unlockEvent, bool isEntered) {
     if (_unlockEventInside.Get() != unlockEvent) return;
-    if (isEntered)
-        StartUnlockLand(unlockEvent);
-    else
-        _isUnlockAnimationPlaying = false;
+    // Leaving is decided by the hero's own colliders (OnTriggerExit), not by
+    // whatever else passes through the event's volume.
+    if (isEntered) StartUnlockLand(unlockEvent);
 }
 
 void PlayerController::StartUnlockLand(UnlockEvent* unlockEvent) {

@@ -184,6 +184,7 @@ private:
     RoutineId _unlockRoutine = 0;
     ObjectRef<UnlockEvent> _payingEvent;        // the event the running payment stream pays
     ObjectRef<UnlockEvent> _unlockEventInside;  // the event whose trigger the hero stands in
+    int _unlockEventContacts = 0;               // how many of the hero's colliders are in it
     std::vector<Subscription> _subscriptions;
 };
 
