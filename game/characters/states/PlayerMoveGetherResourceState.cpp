@@ -13,18 +13,7 @@ void PlayerMoveGetherResourceState::Enter() {
     PlayerController& hero = *_playerController;
     hero.ResourceGethering = true;
     hero.Moving = true;
-    if (tavrill::AnimationEventListener* listener = hero.AnimationEventListener) {
-        _swimStroke = listener->SwimAnimationEventCalled.Subscribe([&hero] {
-            if (hero.Audio()) hero.Audio()->PlayAudioSwim();
-        });
-        _footstep = listener->RunAnimationEventCalled.Subscribe([&hero](int walkNo) {
-            if (!hero.Audio()) return;
-            if (walkNo != 0)
-                hero.Audio()->PlayAudioWalk2();
-            else
-                hero.Audio()->PlayAudioWalk1();
-        });
-    }
+    PlayerMoveState::ListenToSteps(hero, _swimStroke, _footstep);
     _impact = PlayerGetherResourceState::ListenToSwingImpact(hero);
     if (!hero.CheckResourceAround()) {
         _stateMachine->ChangeState(std::make_unique<PlayerMoveState>());

@@ -6,21 +6,25 @@
 
 namespace tavrill {
 
+void PlayerMoveState::ListenToSteps(PlayerController& hero, Subscription& swimStroke, Subscription& footstep) {
+    tavrill::AnimationEventListener* listener = hero.AnimationEventListener;
+    if (!listener) return;
+    swimStroke = listener->SwimAnimationEventCalled.Subscribe([&hero] {
+        if (hero.Audio()) hero.Audio()->PlayAudioSwim();
+    });
+    footstep = listener->RunAnimationEventCalled.Subscribe([&hero](int walkNo) {
+        if (!hero.Audio()) return;
+        if (walkNo != 0)
+            hero.Audio()->PlayAudioWalk2();
+        else
+            hero.Audio()->PlayAudioWalk1();
+    });
+}
+
 void PlayerMoveState::Enter() {
     PlayerController& hero = *_playerController;
     hero.Moving = true;
-    if (tavrill::AnimationEventListener* listener = hero.AnimationEventListener) {
-        _swimStroke = listener->SwimAnimationEventCalled.Subscribe([&hero] {
-            if (hero.Audio()) hero.Audio()->PlayAudioSwim();
-        });
-        _footstep = listener->RunAnimationEventCalled.Subscribe([&hero](int walkNo) {
-            if (!hero.Audio()) return;
-            if (walkNo != 0)
-                hero.Audio()->PlayAudioWalk2();
-            else
-                hero.Audio()->PlayAudioWalk1();
-        });
-    }
+    ListenToSteps(hero, _swimStroke, _footstep);
     if (hero.IsSwimming)
         hero.PlaySwimAnimation();
     else

@@ -15,6 +15,10 @@ public:
     void Exit() override;
     const char* Name() const override { return "PlayerMoveState"; }
 
+    // Footsteps and swim strokes of the run and swim clips play their sounds
+    // while the returned subscriptions live.
+    static void ListenToSteps(PlayerController& hero, Subscription& swimStroke, Subscription& footstep);
+
 private:
     Subscription _swimStroke;
     Subscription _footstep;
