@@ -6,8 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
+#include "tests/support/PngImage.h"
 
 namespace {
 
@@ -19,11 +18,16 @@ struct Picture {
 
 Picture Load(const std::string& path) {
     Picture p;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 4);
-    if (!data) return p;
-    p.rgba.assign(data, data + static_cast<std::size_t>(p.width) * p.height * 4);
-    stbi_image_free(data);
+    tavrill::test::PngImage png(path);
+    if (!png.Loaded()) return p;
+    p.width = png.Width();
+    p.height = png.Height();
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            tavrill::test::Rgba c = png.At(x, y);
+            p.rgba.insert(p.rgba.end(), {static_cast<unsigned char>(c.r), static_cast<unsigned char>(c.g),
+                                         static_cast<unsigned char>(c.b), static_cast<unsigned char>(c.a)});
+        }
     return p;
 }
 

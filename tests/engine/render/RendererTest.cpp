@@ -4,13 +4,6 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -21,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SphereOccluder.h"
 #include "engine/render/UiBatch.h"
+#include "tests/support/PngImage.h"
 
 namespace tavrill {
 namespace {
@@ -245,15 +239,16 @@ TEST_F(RendererTest, HeadlessScreenshotIsTheClearColourAtTheFrameSize) {
     engine.StepFrames(1);
     const auto path = (std::filesystem::temp_directory_path() / "tavrill_render_headless.png").string();
     ASSERT_TRUE(renderer().SaveScreenshot(path));
-    int w = 0, h = 0, n = 0;
-    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
-    ASSERT_NE(pixels, nullptr);
-    EXPECT_EQ(w, 64);
-    EXPECT_EQ(h, 32);
-    EXPECT_EQ(pixels[0], 51);
-    EXPECT_EQ(pixels[1], 102);
-    EXPECT_EQ(pixels[2], 153);
-    stbi_image_free(pixels);
+    {
+        test::PngImage shot(path);
+        ASSERT_TRUE(shot.Loaded());
+        EXPECT_EQ(shot.Width(), 64);
+        EXPECT_EQ(shot.Height(), 32);
+        test::Rgba corner = shot.At(0, 0);
+        EXPECT_EQ(corner.r, 51);
+        EXPECT_EQ(corner.g, 102);
+        EXPECT_EQ(corner.b, 153);
+    }
     std::filesystem::remove(path);
 
     EXPECT_FALSE(renderer().SaveScreenshot("/nonexistent-folder/shot.png"));

@@ -4,13 +4,6 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -19,29 +12,13 @@
 #include "engine/render/UiBatch.h"
 #include "engine/render/Window.h"
 #include "engine/render/testbed/RenderShowcase.h"
+#include "tests/support/PngImage.h"
 
 namespace tavrill {
 namespace {
 
-struct Pixel {
-    int r, g, b;
-};
-
-class Screenshot {
-public:
-    explicit Screenshot(const std::string& path) { _data = stbi_load(path.c_str(), &width, &height, &_channels, 4); }
-    ~Screenshot() { stbi_image_free(_data); }
-    bool Loaded() const { return _data != nullptr; }
-    Pixel At(int x, int y) const {
-        const unsigned char* p = _data + (static_cast<std::size_t>(y) * width + x) * 4;
-        return {p[0], p[1], p[2]};
-    }
-    int width = 0, height = 0;
-
-private:
-    unsigned char* _data = nullptr;
-    int _channels = 0;
-};
+using Pixel = test::Rgba;
+using Screenshot = test::PngImage;
 
 bool Near(Pixel p, glm::vec4 c, int tolerance) {
     return std::abs(p.r - static_cast<int>(c.r * 255 + 0.5f)) <= tolerance &&
@@ -87,11 +64,11 @@ TEST(ShowcaseScreenshot, DrawsThePlanetOverTheSky) {
         ASSERT_TRUE(Renderer::Current().SaveScreenshot(path));
         Screenshot shot(path);
         ASSERT_TRUE(shot.Loaded());
-        EXPECT_EQ(shot.width, window.DrawableSize().x);
-        EXPECT_EQ(shot.height, window.DrawableSize().y);
+        EXPECT_EQ(shot.Width(), window.DrawableSize().x);
+        EXPECT_EQ(shot.Height(), window.DrawableSize().y);
 
         const glm::vec4 sky = Camera::Main()->BackgroundColor();
-        const int w = shot.width, h = shot.height;
+        const int w = shot.Width(), h = shot.Height();
         for (auto [x, y] : {std::pair{1, 1}, {w - 2, 1}, {1, h / 2 + h / 3}, {w - 2, h / 2 + h / 3}})
             EXPECT_TRUE(Near(shot.At(x, y), sky, 6)) << "corner " << x << "," << y;
 

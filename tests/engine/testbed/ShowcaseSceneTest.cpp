@@ -3,13 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -18,30 +11,13 @@
 #include "engine/render/Window.h"
 #include "engine/testbed/ShowcaseScene.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/support/PngImage.h"
 
 namespace tavrill {
 namespace {
 
-struct Rgb {
-    int r, g, b;
-    int Brightness() const { return r + g + b; }
-};
-
-class Png {
-public:
-    explicit Png(const std::string& path) { _data = stbi_load(path.c_str(), &width, &height, &_channels, 3); }
-    ~Png() { stbi_image_free(_data); }
-    bool Loaded() const { return _data; }
-    Rgb At(int x, int y) const {
-        const unsigned char* p = _data + (static_cast<std::size_t>(y) * width + x) * 3;
-        return {p[0], p[1], p[2]};
-    }
-    int width = 0, height = 0;
-
-private:
-    unsigned char* _data = nullptr;
-    int _channels = 0;
-};
+using test::PngImage;
+using Rgb = test::Rgba;
 
 bool IsGoldText(Rgb p) { return p.r > 200 && p.g > 150 && p.b < 140; }
 
@@ -65,9 +41,9 @@ TEST(ShowcaseSceneTest, DrawsSkyPlanetAndTheWidgetPanel) {
         sky = Camera::Main()->BackgroundColor();
         ASSERT_TRUE(Renderer::Current().SaveScreenshot(path));
     }
-    Png shot(path);
+    PngImage shot(path);
     ASSERT_TRUE(shot.Loaded());
-    const int w = shot.width, h = shot.height;
+    const int w = shot.Width(), h = shot.Height();
     // The corners show the sky, not the planet or the panel.
     for (auto [x, y] : {std::pair{2, 2}, {w - 3, 2}}) {
         Rgb p = shot.At(x, y);
