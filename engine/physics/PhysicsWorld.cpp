@@ -95,6 +95,7 @@ struct PhysicsWorld::Impl {
         const Transform& t = c.GetTransform();
         glm::vec3 scale = t.LossyScale();
         BuildShape(s, c.Shape(), scale);
+        s.builtScale = scale;
         s.trigger = c.IsTrigger();
         s.bodySlot = FindBodySlot(c);
         s.body = s.bodySlot ? s.bodySlot->body : nullptr;
@@ -231,6 +232,11 @@ struct PhysicsWorld::Impl {
             const Transform& t = s->collider->GetTransform();
             unsigned version = t.Version();
             if (version == s->seenVersion) continue;
+            // A land growing out of the ground: its shape is rebuilt at the new scale.
+            if (t.LossyScale() != s->builtScale) {
+                Place(*s);
+                continue;
+            }
             s->seenVersion = version;
             s->object->setWorldTransform(PoseOf(t) * s->offset);
         }

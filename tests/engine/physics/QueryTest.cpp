@@ -67,6 +67,24 @@ TEST_F(RaycastTest, ObjectsAreFoundByTheirNewLayerAndPlaceAtOnce) {
     EXPECT_EQ(FirstHit(Bit(20)), std::string("probe"));
 }
 
+// A fixed collider under an object that grows (from nothing, then past its
+// size) is met where and as large as the object now is.
+TEST_F(RaycastTest, FixedCollidersFollowTheScaleTheirObjectTakesLater) {
+    GameObject* grower = GameObject::Create("grower");
+    grower->GetTransform().SetLocalScale(glm::vec3(0.0f));
+    GameObject* ball = MakeSphere("ball", glm::vec3(0.0f), 1.0f, false, 14);
+    ball->GetTransform().SetParent(&grower->GetTransform(), false);
+    ball->GetTransform().SetLocalPosition(glm::vec3(0.0f, 0.0f, 20.0f));
+    engine.Step(0.1);
+    EXPECT_EQ(FirstHit(Bit(14)), std::string("none"));
+    for (float scale : {1.0f, 2.0f}) {
+        grower->GetTransform().SetLocalScale(glm::vec3(scale));
+        engine.Step(0.1);
+        ASSERT_EQ(FirstHit(Bit(14)), std::string("ball")) << scale;
+        EXPECT_NEAR(last.Distance, 19.0f * scale, 1e-3f) << scale;
+    }
+}
+
 TEST_F(RaycastTest, RayDownOnTheGroundLayerStopsAtItsLength) {
     MakeSphere("planet", glm::vec3(0.0f, -100.0f, 0.0f), 95.0f, false, 8);
     RaycastHit hit;
