@@ -5,9 +5,19 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/characters/PlayerController.h"
+#include "game/economy/BaseResource.h"
 #include "game/economy/ResourceGetherItem.h"
 #include "game/economy/Tree.h"
+#include "engine/input/Input.h"
+#include "engine/math/MathUtil.h"
+#include "game/flow/Util.h"
+#include "game/ui/SceneSearch.h"
+#include "game/world/Land.h"
+#include "game/world/LandSurface.h"
+#include "engine/assets/SpherePlacement.h"
+#include "game/world/SpawnManager.h"
 #include "tests/game/characters/HeroFixture.h"
+#include "tests/game/world/PlanetFixture.h"
 
 namespace tavrill {
 namespace {
@@ -48,6 +58,87 @@ TEST(HeroGathering, SteeredIntoATreeChopsItAtTheNodesPaceUntilItIsExhausted) {
     EXPECT_EQ(hero.PlayerInfo.Wood, woodBefore + 10 * tree.MaxHitCount);
     EXPECT_EQ(hero.StateName, "PlayerIdleState") << "nothing left in reach: the hero stops";
     EXPECT_TRUE(hero.ResourceDict.empty());
+}
+
+// Walked up to a stone or a gold rock built from the level's own templates,
+// the hero mines it with the pickaxe: at level 1 a stone yields 10 a hit and a
+// gold rock a tenth of that rounded up, 1 gold a hit, into the hero's stock.
+TEST(HeroGathering, MinesStonesAndGoldRocksBuiltFromTheirTemplates) {
+    struct Case {
+        const char* prefab;
+        Event<PlayerController*, glm::vec3, int>& gathered;
+        int PlayerInfo::*stock;
+        int perHit;
+    };
+    for (const Case& c : {Case{"prefabs/Stone", PlayerController::StoneGetheredEvent, &PlayerInfo::Stone, 10},
+                          Case{"prefabs/GoldRock", PlayerController::GoldGetheredEvent, &PlayerInfo::Gold, 1}}) {
+        SCOPED_TRACE(c.prefab);
+        HeroFixture world;
+        PlayerController& hero = world.Hero();
+        BaseResource& node = world.PlaceNode(c.prefab, world.AheadOfHero(3.5f));
+        const int before = hero.PlayerInfo.*c.stock;
+        int hits = 0;
+        Subscription counted = c.gathered.Subscribe([&](PlayerController*, glm::vec3, int amount) {
+            EXPECT_EQ(amount, c.perHit);
+            ++hits;
+        });
+
+        world.HoldKey(true);
+        for (int i = 0; i < 30 && hero.ResourceDict.empty(); ++i) world.Step(0.1);
+        world.HoldKey(false);
+        ASSERT_EQ(hero.ResourceDict.size(), 1u) << "the hero walked into the node's trigger";
+        for (int i = 0; i < 100 && hits < 3; ++i) world.Step(0.1);
+
+        EXPECT_EQ(hero.StateName, "PlayerGetherResourceState");
+        ASSERT_GE(hits, 3) << "the pickaxe's swings are accepted by the node";
+        EXPECT_EQ(node.CurrentHitCount, hits);
+        EXPECT_EQ(hero.PlayerInfo.*c.stock, before + hits * c.perHit);
+    }
+}
+
+template <class T> T* NamedInScene(const std::string& name) {
+    for (T* found : CollectInScene<T>())
+        if (found->GetGameObject()->Name() == name) return found;
+    return nullptr;
+}
+
+// A land opened during play grows to full size like the lands opened from the
+// save: the hero walks on its ground (not in the sea) and mines its gold rock,
+// 1 gold a hit at level 1.
+TEST(HeroGathering, MinesTheGoldRockOfALandOpenedDuringPlay) {
+    TempDataDir dir;
+    PlanetGame planet(dir);
+    Land* land = NamedInScene<Land>("Land3");
+    BaseResource* rock = NamedInScene<BaseResource>("GoldRock1");
+    ASSERT_TRUE(land && rock) << "planet 1 keeps its gold rock on its third land";
+    land->ShowUnlockable(true);
+    planet.game.Step(1.0);  // the land has grown
+
+    PlayerController& hero = *GameController::Instance->SpawnManager()->InstantiatedPlayer;
+    const glm::vec3 at = rock->GetTransform().Position();
+    const glm::vec3 up = glm::normalize(at);
+    const LandSurface& ground = *land->GetComponent<LandSurface>();
+    const glm::vec3 inland = glm::normalize(Math::ProjectOnPlane(SphereDirection(ground.Latitude, ground.Longitude), up));
+    hero.GetTransform().SetPosition(glm::normalize(at + inland * 3.0f) * glm::length(at));
+    hero.GetTransform().SetRotation(Math::LookRotation(-inland, glm::normalize(hero.GetTransform().Position())));
+    planet.game.Step(0.5);
+    EXPECT_FALSE(hero.IsSwimming) << "the opened land's ground is under the hero";
+
+    const int goldBefore = hero.PlayerInfo.Gold;
+    int hits = 0;
+    Subscription counted = PlayerController::GoldGetheredEvent.Subscribe([&](PlayerController*, glm::vec3, int amount) {
+        EXPECT_EQ(amount, 1);
+        ++hits;
+    });
+    Input::Current().InjectKeyDown(Key::Up);
+    for (int i = 0; i < 30 && hero.ResourceDict.empty(); ++i) planet.game.Step(0.1);
+    Input::Current().InjectKeyUp(Key::Up);
+    EXPECT_GT(glm::distance(hero.GetTransform().Position(), at), 1.0f) << "the rock's volume is met at its edge";
+    for (int i = 0; i < 100 && hits < 3; ++i) planet.game.Step(0.1);
+
+    EXPECT_EQ(hero.StateName, "PlayerGetherResourceState");
+    EXPECT_GE(hits, 3);
+    EXPECT_EQ(hero.PlayerInfo.Gold, goldBefore + hits);
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/VirtualJoystick.h"
+#include "engine/math/MathUtil.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/characters/PlayerController.h"
+#include "game/economy/BaseResource.h"
 #include "game/economy/Tree.h"
 #include "game/flow/GameController.h"
 #include "game/flow/Util.h"
@@ -54,6 +57,17 @@ Tree& HeroFixture::PlantTree(const glm::vec3& at, float radius) {
     Tree* tree = node->AddComponent<Tree>();
     tree->Collider = trigger;
     return *tree;
+}
+
+BaseResource& HeroFixture::PlaceNode(const char* prefab, const glm::vec3& at) {
+    GameObject* node = Resources::Get().Instantiate(prefab);
+    EXPECT_NE(node, nullptr) << prefab;
+    node->GetTransform().SetPosition(at);
+    node->GetTransform().SetRotation(Math::FromToRotation(glm::vec3(0, 1, 0), glm::normalize(at)));
+    node->SetActive(true);
+    BaseResource* resource = node->GetComponent<BaseResource>();
+    EXPECT_NE(resource, nullptr) << prefab << " holds a resource node";
+    return *resource;
 }
 
 UnlockEvent& HeroFixture::PlaceUnlockEvent(const glm::vec3& at, int gold, int wood, int stone, bool onGround) {

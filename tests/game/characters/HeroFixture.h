@@ -7,6 +7,7 @@
 
 namespace tavrill {
 
+class BaseResource;
 class GameObject;
 class PlayerController;
 class Tree;
@@ -29,6 +30,8 @@ public:
     glm::vec3 AheadOfHero(float metres) const;
     // A tree standing at a ground point, its trigger volume `radius` wide.
     Tree& PlantTree(const glm::vec3& at, float radius = 1.6f);
+    // A node built from a real template ("prefabs/Stone"), standing upright at a ground point.
+    BaseResource& PlaceNode(const char* prefab, const glm::vec3& at);
     // Lifted clear of the ground unless `onGround`, whose collider would also trip its trigger.
     UnlockEvent& PlaceUnlockEvent(const glm::vec3& at, int gold, int wood, int stone, bool onGround = false);
     // Holds or lets go of an arrow key (up walks ahead along the body's forward).

@@ -2,9 +2,14 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/economy/BaseBuilding.h"
 #include "game/economy/GoldResource.h"
 #include "game/economy/Stone.h"
 #include "game/economy/Tree.h"
+#include "game/ui/SceneSearch.h"
+#include "game/world/Land.h"
+#include "game/world/UnlockEvent.h"
 #include "tests/game/support/GameHarness.h"
 
 using namespace tavrill;
@@ -114,3 +119,26 @@ TEST_F(ResourceNodeTest, APartlyGatheredNodeLeftAloneReturnsToFull) {
 }
 
 }  // namespace
+
+// Planet 1's nodes stand clear of its unlock events and buildings: a hero at
+// the edge of a node's volume, on any side, is not also standing in an event
+// (which would take what it gathers) nor in a building.
+TEST_F(ResourceNodeTest, PlanetNodesStandClearOfUnlockEventsAndBuildings) {
+    constexpr float kHeroWidth = 0.56f;
+    constexpr float kEventRadius = 2.0f;
+    constexpr float kBuildingFootprint = 1.5f;
+    for (Land* land : CollectInScene<Land>()) land->ShowUnlockable(false);  // closed lands lie shrunk at the centre
+    const std::vector<BaseResource*> nodes = CollectInScene<BaseResource>();
+    ASSERT_GE(nodes.size(), 40u);
+    for (BaseResource* node : nodes) {
+        const glm::vec3 at = node->GetTransform().Position();
+        const float reach = static_cast<SphereCollider*>(node->Collider)->Radius() * node->GetTransform().LossyScale().x;
+        const std::string& name = node->GetGameObject()->Name();
+        for (UnlockEvent* event : CollectInScene<UnlockEvent>())
+            EXPECT_GT(glm::distance(at, event->GetTransform().Position()), reach + kHeroWidth + kEventRadius)
+                << name << " beside " << event->GetGameObject()->Name();
+        for (BaseBuilding* building : CollectInScene<BaseBuilding>())
+            EXPECT_GT(glm::distance(at, building->GetTransform().Position()), reach + kHeroWidth + kBuildingFootprint)
+                << name << " beside " << building->GetGameObject()->Name();
+    }
+}
