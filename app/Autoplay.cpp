@@ -1,7 +1,6 @@
 #include "app/Autoplay.h"
 
 #include <limits>
-#include <optional>
 
 #include <glm/geometric.hpp>
 
@@ -18,21 +17,51 @@ namespace tavrill {
 
 namespace {
 
-constexpr int kBotOrder = -1100;  // before Input applies the frame's injections
+constexpr int kBotOrder = -1100;       // before Input applies the frame's injections
+constexpr float kClosingStep = 0.25f;  // metres nearer that count as progress
+constexpr int kGoldHitShare = 10;      // a gold hit yields a tenth of a wood or stone hit
 
-bool CanFinishPaying(const UnlockEvent& event, const Cost& stock) {
+Cost Owed(const UnlockEvent& event) {
     const Cost& total = event.UnlockCost;
     const Cost& paid = event.PaidCost;
-    return stock.Gold >= total.Gold - paid.Gold && stock.Wood >= total.Wood - paid.Wood &&
-           stock.Stone >= total.Stone - paid.Stone;
+    return {total.Gold - paid.Gold, total.Stone - paid.Stone, total.Wood - paid.Wood, total.Key - paid.Key};
 }
 
-glm::vec3 UnlockPoint(const UnlockEvent& event) { return event.GetTransform().Position(); }
+// Shown, not yet unlocked, and still owed something the hero can come by
+// (keys are not gathered: an event owing keys the hero lacks is left aside).
+bool IsOpen(const UnlockEvent& event, const Cost& stock) {
+    return !event.Unlocked && event.GetGameObject()->ActiveInHierarchy() && !event.IsFullyPaid() &&
+           Owed(event).Key <= stock.Key;
+}
+
+bool Covers(const Cost& stock, const Cost& owed) {
+    return stock.Gold >= owed.Gold && stock.Wood >= owed.Wood && stock.Stone >= owed.Stone && stock.Key >= owed.Key;
+}
+
+int Total(const Cost& c) { return c.Gold + c.Wood + c.Stone; }
+
+bool IsGatherable(const BaseResource& node) {
+    return node.HasResource() && !node.IsRespawning() && node.GetGameObject()->ActiveInHierarchy();
+}
+
+bool IsGathering(const PlayerController& hero) {
+    return hero.CurrentStateType() == StateType::ResourceGether ||
+           hero.CurrentStateType() == StateType::MoveResourceGether;
+}
+
+// The hero swings at a node of the kind the bot is after (any kind when nothing is lacking).
+bool GathersWanted(const PlayerController& hero) {
+    const BaseResource* node = hero.TargetResource();
+    if (!IsGathering(hero) || !node) return false;
+    const std::optional<ResourceType> wanted = Autoplay::WantedResource(hero.Resources());
+    return !wanted || *wanted == node->GetRosurceType();
+}
 
 }  // namespace
 
 Autoplay::Autoplay(Engine& engine) : _engine(engine) {
-    _system = engine.AddSystem(Stage::FrameStart, [this] { Think(); }, kBotOrder);
+    _system = engine.AddSystem(
+        Stage::FrameStart, [this] { Think(); }, kBotOrder);
 }
 
 Autoplay::~Autoplay() { _engine.RemoveSystem(_system); }
@@ -46,91 +75,67 @@ glm::vec2 Autoplay::StickToward(const PlayerController& hero, const glm::vec3& t
     return flat / length;
 }
 
-namespace {
-
-bool IsOpenFor(const UnlockEvent& event) {
-    return !event.Unlocked && event.GetGameObject()->ActiveInHierarchy() && !event.IsFullyPaid();
-}
-
-int StillOwed(const UnlockEvent& event) {
-    const Cost& total = event.UnlockCost;
-    const Cost& paid = event.PaidCost;
-    return (total.Gold - paid.Gold) + (total.Wood - paid.Wood) + (total.Stone - paid.Stone);
-}
-
-bool AnyNodeOf(ResourceType type) {
-    for (BaseResource* node : CollectInScene<BaseResource>())
-        if (node->GetRosurceType() == type && node->HasResource() && node->GetGameObject()->ActiveInHierarchy())
-            return true;
-    return false;
-}
-
-// A small stock of every kind first (later prices ask for all three), then
-// what the cheapest visible event still lacks most.
-std::optional<ResourceType> MissingResource(const Cost& stock) {
-    constexpr int kReserve = 10;
-    if (stock.Stone < kReserve && AnyNodeOf(ResourceType::Stone)) return ResourceType::Stone;
-    if (stock.Gold < kReserve && AnyNodeOf(ResourceType::Gold)) return ResourceType::Gold;
+std::optional<ResourceType> Autoplay::WantedResource(const Cost& stock) {
     const UnlockEvent* cheapest = nullptr;
     for (UnlockEvent* event : CollectInScene<UnlockEvent>())
-        if (IsOpenFor(*event) && (!cheapest || StillOwed(*event) < StillOwed(*cheapest))) cheapest = event;
+        if (IsOpen(*event, stock) && (!cheapest || Total(Owed(*event)) < Total(Owed(*cheapest)))) cheapest = event;
     if (!cheapest) return std::nullopt;
-    const Cost& total = cheapest->UnlockCost;
-    const Cost& paid = cheapest->PaidCost;
-    const int shortWood = total.Wood - paid.Wood - stock.Wood;
-    const int shortStone = total.Stone - paid.Stone - stock.Stone;
-    const int shortGold = total.Gold - paid.Gold - stock.Gold;
-    if (shortStone >= shortWood && shortStone >= shortGold && shortStone > 0) return ResourceType::Stone;
-    if (shortGold >= shortWood && shortGold > 0) return ResourceType::Gold;
-    if (shortWood > 0) return ResourceType::Tree;
+    const Cost owed = Owed(*cheapest);
+    const int woodHits = owed.Wood - stock.Wood;
+    const int stoneHits = owed.Stone - stock.Stone;
+    const int goldHits = (owed.Gold - stock.Gold) * kGoldHitShare;
+    if (goldHits > 0 && goldHits >= woodHits && goldHits >= stoneHits) return ResourceType::Gold;
+    if (stoneHits > 0 && stoneHits >= woodHits) return ResourceType::Stone;
+    if (woodHits > 0) return ResourceType::Tree;
     return std::nullopt;
 }
 
-}  // namespace
-
-bool Autoplay::PickTarget(const PlayerController& hero, glm::vec3& target) const {
+std::optional<Autoplay::Target> Autoplay::PickTarget(const PlayerController& hero) const {
     const glm::vec3 at = hero.GetTransform().Position();
-    float best = std::numeric_limits<float>::max();
     const Cost stock = hero.Resources();
-    for (UnlockEvent* event : CollectInScene<UnlockEvent>()) {
-        if (!IsOpenFor(*event) || !CanFinishPaying(*event, stock) || IsAvoided(UnlockPoint(*event))) continue;
-        const float d = glm::distance(at, UnlockPoint(*event));
-        if (d < best) best = d, target = UnlockPoint(*event);
-    }
-    if (best < std::numeric_limits<float>::max()) return true;
-    // Gather what the cheapest open event lacks; any node when no node of that kind is left.
-    const std::optional<ResourceType> wanted = MissingResource(stock);
-    for (int pass = 0; pass < 2 && best == std::numeric_limits<float>::max(); ++pass) {
-        for (BaseResource* node : CollectInScene<BaseResource>()) {
-            if (!node->HasResource() || !node->GetGameObject()->ActiveInHierarchy()) continue;
-            if (pass == 0 && wanted && node->GetRosurceType() != *wanted) continue;
-            if (IsAvoided(node->GetTransform().Position())) continue;
-            const float d = glm::distance(at, node->GetTransform().Position());
-            if (d < best) best = d, target = node->GetTransform().Position();
-        }
-    }
-    return best < std::numeric_limits<float>::max();
+    std::optional<Target> best;
+    float bestDistance = std::numeric_limits<float>::max();
+    auto consider = [&](const glm::vec3& point, bool isEvent) {
+        const float d = glm::distance(at, point);
+        if (d < bestDistance && !IsAvoided(point)) bestDistance = d, best = Target{point, isEvent};
+    };
+    for (UnlockEvent* event : CollectInScene<UnlockEvent>())
+        if (IsOpen(*event, stock) && Covers(stock, Owed(*event))) consider(event->GetTransform().Position(), true);
+    if (best) return best;
+    const std::optional<ResourceType> wanted = WantedResource(stock);
+    const std::vector<BaseResource*> nodes = CollectInScene<BaseResource>();
+    for (BaseResource* node : nodes)
+        if (IsGatherable(*node) && (!wanted || node->GetRosurceType() == *wanted))
+            consider(node->GetTransform().Position(), false);
+    if (best) return best;
+    for (BaseResource* node : nodes)
+        if (IsGatherable(*node)) consider(node->GetTransform().Position(), false);
+    return best;
 }
 
-bool Autoplay::IsAvoided(const glm::vec3& target) const {
+bool Autoplay::IsAvoided(const glm::vec3& point) const {
     for (const Avoided& a : _avoided)
-        if (a.until > _engine.Now() && glm::distance(a.target, target) < 0.01f) return true;
+        if (a.until > _engine.Now() && glm::distance(a.point, point) < 0.01f) return true;
     return false;
 }
 
-void Autoplay::WatchProgress(const glm::vec3& target, float distance) {
+bool Autoplay::WatchProgress(const PlayerController& hero, const glm::vec3& point) {
     const double now = _engine.Now();
-    if (glm::distance(target, _watchedTarget) > 0.01f || distance < _bestDistance - 0.25f) {
-        _watchedTarget = target;
+    const float distance = glm::distance(hero.GetTransform().Position(), point);
+    const int stockTotal = Total(hero.Resources());
+    const bool newTarget = glm::distance(point, _watched) > 0.01f;
+    if (newTarget || distance < _bestDistance - kClosingStep || stockTotal != _lastStockTotal || IsGathering(hero)) {
+        _watched = point;
         _bestDistance = distance;
-        _closingSince = now;
-        return;
+        _lastStockTotal = stockTotal;
+        _progressAt = now;
+        return true;
     }
-    if (distance > kArrivedDistance && now - _closingSince > kStuckSeconds) {
-        std::erase_if(_avoided, [now](const Avoided& a) { return a.until <= now; });
-        _avoided.push_back({target, now + kAvoidSeconds});
-        _watchedTarget = glm::vec3(0.0f);
-    }
+    if (now - _progressAt <= kStuckSeconds) return true;
+    std::erase_if(_avoided, [now](const Avoided& a) { return a.until <= now; });
+    _avoided.push_back({point, now + kAvoidSeconds});
+    _watched = glm::vec3(0.0f);
+    return false;
 }
 
 void Autoplay::Think() {
@@ -140,14 +145,10 @@ void Autoplay::Think() {
     SpawnManager* spawner = game ? game->SpawnManager() : nullptr;
     PlayerController* hero = spawner ? spawner->InstantiatedPlayer : nullptr;
     glm::vec2 stick(0.0f);
-    glm::vec3 target;
-    const bool gathering = hero && (hero->CurrentStateType() == StateType::ResourceGether ||
-                                    hero->CurrentStateType() == StateType::MoveResourceGether);
-    // While the hero chops or mines it is left alone; otherwise it walks on
-    // until it is in the node's or the event's reach.
-    if (hero && !gathering && PickTarget(*hero, target)) {
-        stick = StickToward(*hero, target);
-        WatchProgress(target, glm::distance(hero->GetTransform().Position(), target));
+    if (hero) {
+        const std::optional<Target> target = PickTarget(*hero);
+        if (target && WatchProgress(*hero, target->point) && (target->isEvent || !GathersWanted(*hero)))
+            stick = StickToward(*hero, target->point);
     }
     Input& input = Input::Current();
     input.InjectGamepadAxis(kVirtualPad, GamepadAxis::LeftX, stick.x);
