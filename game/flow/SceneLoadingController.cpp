@@ -5,6 +5,8 @@
 #include "game/progress/Prefs.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
+#include "game/flow/ControllerManager.h"
+#include "game/progress/EpisodeDataController.h"
 
 namespace tavrill {
 
@@ -19,6 +21,9 @@ Tween FadeCurtain(Image* curtain, float alpha, float seconds) {
 void SceneLoadingController::OpenScene(const std::string& sceneName, SceneTransition transition) {
     auto load = [this, sceneName] {
         _sceneChanged = SceneManager::ActiveSceneChanged().Subscribe([this](Scene*, Scene*) { OnActiveSceneChanged(); });
+        // The hero's stock goes into the record before the hero goes with its scene.
+        if (ControllerManager* registry = ControllerManager::Instance.Get(); registry && registry->EpisodeDataController)
+            registry->EpisodeDataController->StorePendingResources();
         FlushPrefs();
         SceneManager::LoadScene(sceneName);
     };

@@ -137,9 +137,22 @@ void EpisodeDataController::OnSaveConversion(int buildingId, int time, int amoun
 }
 
 void EpisodeDataController::OnResourceChanged() {
+    if (!_shouldSave) _firstPendingChangeTime = Time::Now();
     _shouldSave = true;
     _lastResourceChangeTime = Time::Now();
 }
+
+void EpisodeDataController::StorePendingResources() {
+    if (!_shouldSave) return;
+    _shouldSave = false;
+    StoreHeroResources();
+}
+
+void EpisodeDataController::OnApplicationPause(bool paused) {
+    if (paused) StorePendingResources();
+}
+
+void EpisodeDataController::OnApplicationQuit() { StorePendingResources(); }
 
 void EpisodeDataController::OnStateChanged(GameState state, int) {
     if (state != GameState::Loaded) return;
@@ -148,9 +161,12 @@ void EpisodeDataController::OnStateChanged(GameState state, int) {
 }
 
 void EpisodeDataController::Update() {
-    if (!_shouldSave || Time::Now() - _lastResourceChangeTime <= kResourceSaveDelay) return;
-    _shouldSave = false;
-    StoreHeroResources();
+    if (!_shouldSave) return;
+    const double now = Time::Now();
+    // A hero who never stops gathering is still stored now and then.
+    if (now - _lastResourceChangeTime <= kResourceSaveDelay && now - _firstPendingChangeTime <= kResourceSaveMaxDelay)
+        return;
+    StorePendingResources();
 }
 
 void EpisodeDataController::StoreHeroResources() {

@@ -21,6 +21,8 @@ public:
     static constexpr const char* kEpisodesKey = "episodes";
     static constexpr const char* kEpisodesHashKey = "episodes_hash";
     static constexpr double kResourceSaveDelay = 2.0;
+    // The longest a changed stock waits for the pause in changes before it is stored anyway.
+    static constexpr double kResourceSaveMaxDelay = 10.0;
 
     void Awake() override;
     void Update() override;
@@ -39,6 +41,11 @@ public:
     void OnUnlockCompleted(const UnlockEventData& snapshot);
     void OnSaveConversion(int buildingId, int time, int amount);
     void OnResourceChanged();
+    // Writes a stock still waiting for its throttle into the user record: the
+    // game calls it before the play scene closes, and it runs on pause and quit.
+    void StorePendingResources();
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
     void SetPlayer(PlayerController* player) { _playerController = player; }
 
 private:
@@ -51,6 +58,7 @@ private:
     UserController* _userController = nullptr;
     PlayerController* _playerController = nullptr;
     double _lastResourceChangeTime = -1.0;
+    double _firstPendingChangeTime = -1.0;
     bool _shouldSave = false;
     Subscription _stateChanged;
     Subscription _resourceChanged;

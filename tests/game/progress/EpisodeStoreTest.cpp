@@ -72,6 +72,27 @@ TEST_F(EpisodeStoreTest, TheHeroStockReachesTheRecordOnceTwoSecondsAfterTheLastC
     EXPECT_EQ(game.User().GetWood(), 10);
 }
 
+TEST_F(EpisodeStoreTest, AStockThatNeverStopsChangingIsStillStoredAndNothingIsLostOnQuit) {
+    GameObject* hero = GameObject::Create("hero");
+    auto* player = hero->AddComponent<PlayerController>();
+    Store().SetPlayer(player);
+    int stored = 0;
+    for (int i = 1; i <= 60; ++i) {  // 30 s of gathering, a change every half second
+        player->PlayerInfo.Wood = i;
+        PlayerController::ResourceChanged.Raise();
+        game.Step(0.5);
+        if (game.User().GetWood() != stored) {
+            stored = game.User().GetWood();
+            EXPECT_GE(stored, i - 21) << "stored at most about 10 s behind";
+        }
+    }
+    EXPECT_GE(stored, 40);
+    player->PlayerInfo.Wood = 99;
+    PlayerController::ResourceChanged.Raise();
+    game.engine.BroadcastApplicationQuit();
+    EXPECT_EQ(game.User().GetWood(), 99) << "quitting stores what is pending";
+}
+
 TEST_F(EpisodeStoreTest, AChangedEpisodesTextStartsThePlanetOver) {
     Store().OnLandUnlocked(3);
     std::string json = game.Store().GetString(EpisodeDataController::kEpisodesKey);
