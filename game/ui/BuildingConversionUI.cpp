@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/characters/PlayerController.h"
+#include "game/economy/BuildingConversion.h"
 #include "game/economy/EconomyUtil.h"
 #include "game/flow/GameController.h"
 #include "game/world/SpawnManager.h"
@@ -22,8 +23,9 @@ void SetText(Text* label, int amount) {
 }  // namespace
 
 void BuildingConversionUI::Init(Transform* buildingTransform, OfferType offerType) {
-    _buildingTransform = buildingTransform;
-    _offerType = offerType;
+    SetBuilding(buildingTransform, offerType);
+    _offer1Clicked = Forward(Offer1Button, &BuildingConversion::Offer1ButtonClicked);
+    _offer2Clicked = Forward(Offer2Button, &BuildingConversion::Offer2ButtonClicked);
     UiIcon icon;
     if (offerType == OfferType::WoodToGold)
         icon = WoodIconSprite;

@@ -23,6 +23,7 @@ public:
     GameObject* Offer2 = nullptr;
     RectTransform* Offer1RectTransform = nullptr;
     Button* Offer1Button = nullptr;
+    Button* Offer2Button = nullptr;
     Text* Offer1InputText = nullptr;
     Text* Offer1OutputText = nullptr;
     Text* Offer2InputText = nullptr;
@@ -43,7 +44,7 @@ public:
                  bool canBuyAny);
     void UpdateProgressText(int progressAmount);
     void SetProgressEnabled(bool isEnabled);
-    void OnRewardedButtonClicked();
+    void OnRewardedButtonClicked() override;
 
     int RewardGold() const { return _rewardGold; }
     bool IsProgressActive() const { return _isProgressActive; }
@@ -57,6 +58,8 @@ private:
     glm::vec4 _redColor{1.0f, 0.0f, 0.0f, 1.0f};
     bool _isProgressActive = false;
     float _progressTime = 0.0f;
+    Subscription _offer1Clicked;
+    Subscription _offer2Clicked;
 };
 
 }  // namespace tavrill

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Sequence.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -40,6 +41,13 @@ void BuildingPanel::Awake() {
 
 void BuildingPanel::Start() {
     if (GameController* game = GameController::Instance.Get()) _cameraController = game->CameraController();
+}
+
+void BuildingPanel::SetBuilding(Transform* buildingTransform, OfferType offerType) {
+    _buildingTransform = buildingTransform;
+    _offerType = offerType;
+    _rewardedClicked = RewardedButton ? RewardedButton->OnClick.Subscribe([this] { OnRewardedButtonClicked(); })
+                                      : Subscription{};
 }
 
 void BuildingPanel::OpenUI() {

@@ -2,11 +2,16 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/tween/Tween.h"
 #include "game/flow/GameEnums.h"
 
 namespace tavrill {
 
+class BaseBuilding;
+class Button;
 class CameraController;
 class Canvas;
 class CanvasGroup;
@@ -29,6 +34,7 @@ public:
     GameObject* CanvasContentBottom = nullptr;
     RectTransform* CanvasContentTopRectTransform = nullptr;
     RectTransform* CanvasContentBottomRectTransform = nullptr;
+    Button* RewardedButton = nullptr;  // in the bottom half
 
     void Awake() override;
     void Start() override;
@@ -40,6 +46,13 @@ public:
 
 protected:
     virtual void DetermineReward() {}
+    virtual void OnRewardedButtonClicked() = 0;
+    // Remembers the building and sends the rewarded button's taps to this panel.
+    void SetBuilding(Transform* buildingTransform, OfferType offerType);
+    // The building this panel hangs over, as T (null when it is not one).
+    template <class T> T* Building() const;
+    // A tap on a button of the panel calls the building's operation.
+    template <class T> Subscription Forward(Button* button, void (T::*operation)());
     void HandleRewardedEnabled();
     void FollowBuilding();
 
@@ -49,6 +62,20 @@ protected:
     bool _isRewardedVideoWatched = false;
     Tween _showHideSequence;
     tavrill::CameraController* _cameraController = nullptr;
+
+private:
+    Subscription _rewardedClicked;
 };
+
+template <class T> T* BuildingPanel::Building() const {
+    return _buildingTransform ? _buildingTransform->GetGameObject()->GetComponent<T>() : nullptr;
+}
+
+template <class T> Subscription BuildingPanel::Forward(Button* button, void (T::*operation)()) {
+    T* building = Building<T>();
+    if (!button || !building) return {};
+    // The panel lives under its building, so the building outlives the subscription.
+    return button->OnClick.Subscribe([building, operation] { (building->*operation)(); });
+}
 
 }  // namespace tavrill

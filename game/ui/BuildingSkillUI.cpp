@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/economy/BuildingSkill.h"
 #include "game/economy/EconomyUtil.h"
 
 namespace tavrill {
@@ -34,8 +35,8 @@ const char* BuildingSkillUI::TitleFor(OfferType offerType) {
 
 void BuildingSkillUI::Init(Transform* buildingTransform, OfferType offerType, const Cost& playerResouce,
                            const Cost& totalCost) {
-    _buildingTransform = buildingTransform;
-    _offerType = offerType;
+    SetBuilding(buildingTransform, offerType);
+    _buyClicked = Forward(BuyButton, &BuildingSkill::OnBuyButtonClicked);
     if (const char* title = TitleFor(offerType)) {
         if (TitleText) TitleText->SetContent(title);
         if (CostParent) CostParent->SetActive(true);

@@ -31,10 +31,11 @@ public:
     GameObject* CostParent = nullptr;
     GameObject* WoodToGoldParent = nullptr;
     GameObject* StoneToGoldParent = nullptr;
+    Button* BuyButton = nullptr;  // buys the building's offer
 
     void Init(Transform* buildingTransform, OfferType offerType, const Cost& playerResouce, const Cost& totalCost);
     void RefreshCost(const Cost& playerResource, const Cost& totalCost);
-    void OnRewardedButtonClicked();
+    void OnRewardedButtonClicked() override;
 
     static const char* TitleFor(OfferType offerType);  // null for the conversion offers
     const std::vector<RectTransform*>& VisibleRows() const { return _rectTransforms; }
@@ -47,6 +48,7 @@ private:
     void LayoutCostRows();
 
     std::vector<RectTransform*> _rectTransforms;
+    Subscription _buyClicked;
     glm::vec4 _whiteColor{1.0f};
     glm::vec4 _redColor{1.0f, 0.0f, 0.0f, 1.0f};
     Cost _rewardCost;

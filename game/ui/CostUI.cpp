@@ -49,8 +49,17 @@ void CostUI::Init(const Cost& paidCost, const Cost& totalCost) {
         for (std::size_t i = 0; i < 3; ++i)
             _rectTransforms[i]->SetAnchoredPosition({kRowX, 20.0f - 40.0f * static_cast<float>(i)});
     }
+    FitCard();
     Refresh(paidCost, totalCost);
 }
+
+void CostUI::FitCard() {
+    if (!Content || _rectTransforms.empty()) return;
+    const float rows = static_cast<float>(_rectTransforms.size());
+    Content->SetSizeDelta({Content->SizeDelta().x, kRowSpacing * rows + kCardPadding});
+}
+
+Transform& CostUI::Animated() { return Content ? Content->GetTransform() : GetTransform(); }
 
 void CostUI::Refresh(const Cost& paidCost, const Cost& totalCost) {
     SetRow(GoldText, paidCost.Gold, totalCost.Gold);
@@ -66,7 +75,7 @@ void CostUI::Show(Transform* uiPositionReferance) {
         _uiPosition = p + (glm::length(p) > 0.0f ? glm::normalize(p) : glm::vec3(0.0f));
     }
     Follow();
-    Transform& t = GetTransform();
+    Transform& t = Animated();
     _scaleTween.Kill();
     t.SetLocalScale(glm::vec3(0.0f));
     _scaleTween = Tween::Scale(t, _initialScale, kShowHideDuration);
@@ -81,7 +90,7 @@ void CostUI::Hide(std::function<void()> callback) {
     _isShowing = false;
     _scaleTween.Kill();
     GameObject* self = GetGameObject();
-    _scaleTween = Tween::Scale(GetTransform(), 0.0f, kShowHideDuration).OnComplete([self, callback = std::move(callback)] {
+    _scaleTween = Tween::Scale(Animated(), 0.0f, kShowHideDuration).OnComplete([self, callback = std::move(callback)] {
         self->SetActive(false);
         if (callback) callback();
     });
@@ -99,7 +108,7 @@ void CostUI::LateUpdate() {
 
 void CostUI::Follow() {
     if (!_cameraController) return;
-    auto* rect = GetComponent<RectTransform>();
+    auto* rect = Content ? Content : GetComponent<RectTransform>();
     if (!rect) return;
     const glm::vec3 screen = _cameraController->WorldToScreenPoint(_uiPosition);
     rect->SetScreenPosition(glm::vec2(screen));

@@ -22,6 +22,8 @@ class CostUI : public Component {
 public:
     static constexpr float kShowHideDuration = 0.25f;
     static constexpr float kRowX = 26.8f;
+    static constexpr float kRowSpacing = 40.0f;
+    static constexpr float kCardPadding = 24.0f;  // card height beyond its rows
 
     Text* WoodText = nullptr;
     Text* StoneText = nullptr;
@@ -31,6 +33,9 @@ public:
     RectTransform* StoneRectTransform = nullptr;
     RectTransform* GoldRectTransform = nullptr;
     RectTransform* KeyRectTransform = nullptr;
+    // The card that follows the point, grows in and out and fits its rows;
+    // this object itself when absent (a panel that is not its own canvas).
+    RectTransform* Content = nullptr;
 
     void Start() override;
     void LateUpdate() override;
@@ -47,6 +52,8 @@ public:
 
 private:
     void Follow();
+    void FitCard();
+    Transform& Animated();
 
     std::vector<RectTransform*> _rectTransforms;
     bool _isShowing = false;

@@ -122,7 +122,8 @@ template <class P> TypeRegistration<P> RegisterPanel(const char* name) {
         .Field("CanvasContentBottom", static_cast<GameObject* P::*>(&P::CanvasContentBottom))
         .Field("CanvasContentTopRectTransform", static_cast<RectTransform* P::*>(&P::CanvasContentTopRectTransform))
         .Field("CanvasContentBottomRectTransform",
-               static_cast<RectTransform* P::*>(&P::CanvasContentBottomRectTransform));
+               static_cast<RectTransform* P::*>(&P::CanvasContentBottomRectTransform))
+        .Field("RewardedButton", static_cast<Button* P::*>(&P::RewardedButton));
 }
 
 void RegisterPanels() {
@@ -142,13 +143,15 @@ void RegisterPanels() {
         .Field("StoneSprite", &S::StoneSprite)
         .Field("CostParent", &S::CostParent)
         .Field("WoodToGoldParent", &S::WoodToGoldParent)
-        .Field("StoneToGoldParent", &S::StoneToGoldParent);
+        .Field("StoneToGoldParent", &S::StoneToGoldParent)
+        .Field("BuyButton", &S::BuyButton);
     using V = BuildingConversionUI;
     RegisterPanel<V>("BuildingConversionUI")
         .Field("Offer1", &V::Offer1)
         .Field("Offer2", &V::Offer2)
         .Field("Offer1RectTransform", &V::Offer1RectTransform)
         .Field("Offer1Button", &V::Offer1Button)
+        .Field("Offer2Button", &V::Offer2Button)
         .Field("Offer1InputText", &V::Offer1InputText)
         .Field("Offer1OutputText", &V::Offer1OutputText)
         .Field("Offer2InputText", &V::Offer2InputText)
@@ -170,7 +173,8 @@ void RegisterPanels() {
         .Field("WoodRectTransform", &C::WoodRectTransform)
         .Field("StoneRectTransform", &C::StoneRectTransform)
         .Field("GoldRectTransform", &C::GoldRectTransform)
-        .Field("KeyRectTransform", &C::KeyRectTransform);
+        .Field("KeyRectTransform", &C::KeyRectTransform)
+        .Field("Content", &C::Content);
 }
 
 }  // namespace
