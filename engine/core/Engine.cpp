@@ -214,12 +214,17 @@ void Engine::QueueDestroy(Component* component) {
 }
 
 void Engine::ProcessDestroys() {
+    // Take the due delayed destroys out first: queueing one outside a frame
+    // destroys at once, and its handlers may add delayed destroys of their own.
+    std::vector<ObjectRef<GameObject>> due;
     for (auto& [ref, at] : _delayedDestroys)
-        if (GameObject* o = ref.Get(); o && at <= _time + kWaitEpsilon) {
+        if (ref && at <= _time + kWaitEpsilon) {
+            due.push_back(ref);
             ref.Reset();
-            QueueDestroy(o, 0.0f);
         }
     std::erase_if(_delayedDestroys, [](auto& d) { return !d.first; });
+    for (auto& ref : due)
+        if (GameObject* o = ref.Get()) QueueDestroy(o, 0.0f);
     // A destroy may queue others (OnDestroy handlers); loop until nothing is left.
     while (!_destroyObjects.empty() || !_destroyComponents.empty()) {
         auto components = std::move(_destroyComponents);
