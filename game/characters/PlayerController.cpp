@@ -34,6 +34,7 @@
 #include "game/flow/LevelController.h"
 #include "game/flow/Util.h"
 #include "game/progress/UserController.h"
+#include "game/ui/TargetIndicator.h"
 #include "game/world/BaseEpisode.h"
 #include "game/world/GravityAttractor.h"
 #include "game/world/SpawnManager.h"
@@ -446,8 +447,18 @@ bool PlayerController::ChecMobAround() {
             }
         }
     }
-    if (!nearest) return false;
-    TargetInfo.SetTarget(nearest->GetGameObject());
+    // The spawner may get its marker after the hero was placed.
+    tavrill::TargetIndicator* marker = _targetIndicator ? _targetIndicator : spawner ? spawner->TargetIndicator : nullptr;
+    if (!nearest) {
+        if (marker) marker->HideTargetIndicator();
+        return false;
+    }
+    GameObject* enemy = nearest->GetGameObject();
+    TargetInfo.SetTarget(enemy);
+    if (marker) {
+        Transform* anchor = enemy->GetTransform().Find("TargetIndicator");
+        marker->SetMobController(enemy, anchor ? anchor->GetGameObject() : nullptr);
+    }
     return true;
 }
 

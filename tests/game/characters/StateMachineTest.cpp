@@ -10,6 +10,7 @@
 #include "game/flow/Util.h"
 #include "game/world/SpawnManager.h"
 #include "game/flow/GameController.h"
+#include "game/ui/TargetIndicator.h"
 #include "tests/game/characters/HeroFixture.h"
 
 namespace tavrill {
@@ -105,6 +106,41 @@ TEST(HeroStateMachine, TicksAtTickTimeAndSwitchesBetweenIdleAndAttack) {
     EXPECT_FALSE(hero.Attacking);
     ASSERT_EQ(changes.size(), 2u);
     EXPECT_NEAR(changes[1] - changes[0], hero.TickTime, 0.05) << "one tick apart";
+}
+
+// The spawner's marker sits over the enemy the hero targets: it moves to a
+// nearer enemy at the next tick and is taken down once none is in range.
+TEST(HeroStateMachine, TheMarkerFollowsTheTargetedEnemyAndHidesWhenNoneIsLeft) {
+    HeroFixture world;
+    PlayerController& hero = world.Hero();
+    SpawnManager& spawner = *GameController::Instance->SpawnManager();
+    GameObject* markerObject = GameObject::Create("Marker");
+    TargetIndicator* marker = markerObject->AddComponent<TargetIndicator>();
+    spawner.TargetIndicator = marker;
+    auto placeEnemy = [&](float metres) {
+        GameObject* enemy = GameObject::Create("Dummy");
+        enemy->GetTransform().SetPosition(world.AheadOfHero(metres));
+        Dummy* dummy = enemy->AddComponent<Dummy>();
+        enemy->SetLayer(Layers::Enemy);
+        spawner.ActiveMobList.push_back(dummy);
+        return enemy;
+    };
+
+    GameObject* far = placeEnemy(20.0f);
+    world.Step(hero.TickTime + 0.05);
+    ASSERT_EQ(hero.StateName, "PlayerAttackState");
+    EXPECT_EQ(marker->MarkedMob(), far);
+
+    GameObject* near = placeEnemy(8.0f);
+    world.Step(hero.TickTime);
+    EXPECT_EQ(hero.TargetInfo.Target.Get(), near);
+    EXPECT_EQ(marker->MarkedMob(), near);
+
+    spawner.ActiveMobList.clear();
+    world.Step(hero.TickTime);
+    EXPECT_EQ(hero.StateName, "PlayerIdleState");
+    EXPECT_EQ(marker->MarkedMob(), nullptr);
+    spawner.TargetIndicator = nullptr;
 }
 
 }  // namespace
