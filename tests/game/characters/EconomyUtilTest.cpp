@@ -21,6 +21,8 @@ TEST(EconomyUtil, PricesYieldsAndStatsFollowTheCurves) {
     EXPECT_FLOAT_EQ(EconomyUtil::GetHealthLevel(5), 420.0f);
     EXPECT_FLOAT_EQ(EconomyUtil::GetAttackLevel(5), 55.0f);
     EXPECT_FLOAT_EQ(EconomyUtil::GetAgilityLevel(5), 1.7f);
+    EXPECT_FLOAT_EQ(EconomyUtil::GetMobHealth(1, 1), 30.0f);
+    EXPECT_FLOAT_EQ(EconomyUtil::GetMobAttack(1, 1), 12.5f);
     EXPECT_FLOAT_EQ(EconomyUtil::GetMobHealth(1, 3), 40.0f);
     EXPECT_FLOAT_EQ(EconomyUtil::GetMobAttack(1, 3), 17.5f);
     EXPECT_NEAR(EconomyUtil::GetMobDefence(3, 1), 14.4f, 1e-4f);

@@ -67,7 +67,8 @@ TEST_F(ResourceNodeTest, TheYieldGrowsWithTheToolLevel) {
     struct Row {
         int level, wood, gold;
     };
-    for (Row r : {Row{1, 10, 1}, Row{2, 12, 2}, Row{4, 17, 2}, Row{6, 24, 3}, Row{8, 35, 4}}) {
+    for (Row r : {Row{1, 10, 1}, Row{2, 12, 2}, Row{3, 14, 2}, Row{4, 17, 2}, Row{5, 20, 2}, Row{6, 24, 3},
+                  Row{8, 35, 4}, Row{10, 51, 6}}) {
         EXPECT_EQ(Hit(tree, r.level), r.wood) << r.level;
         EXPECT_EQ(Hit(stone, r.level), r.wood) << r.level;
         EXPECT_EQ(Hit(gold, r.level), r.gold) << r.level;
