@@ -96,6 +96,56 @@ TEST(BuildingConversionTest, ResumingIsBoundByTheStoredInputAndTheRate) {
     }
 }
 
+TEST(BuildingConversionTest, OffersTakeATenthOrAllOfTheStockInTens) {
+    TempDataDir dir;
+    PlanetGame world(dir);
+    BuildingConversion& building = WoodToGold(world.Planet());
+    PlayerController* hero = building.Hero();
+    if (!hero) GTEST_SKIP() << "the play scene spawned no hero";
+    struct Row {
+        int wood, input1, gold1, input2, gold2;
+    };
+    for (Row r : {Row{57, 10, 1, 50, 5}, Row{350, 30, 3, 350, 35}, Row{10, 10, 1, 10, 1}, Row{100, 10, 1, 100, 10}}) {
+        hero->PlayerInfo.Wood = r.wood;
+        building.CalculateOffers();
+        EXPECT_EQ(building.Offer1Input(), r.input1) << r.wood;
+        EXPECT_EQ(building.Offer1Gold(), r.gold1) << r.wood;
+        EXPECT_EQ(building.Offer2Input(), r.input2) << r.wood;
+        EXPECT_EQ(building.Offer2Gold(), r.gold2) << r.wood;
+    }
+}
+
+// At cutting level 3 every 2 s turns 30 wood into 3 gold; the step that leaves
+// less than one more step ends the conversion and the rest waits for the next offer.
+TEST(BuildingConversionTest, ConvertsOneStepEveryTwoSecondsAtTheCuttingRate) {
+    TempDataDir dir;
+    PlanetGame world(dir);
+    BuildingConversion& building = WoodToGold(world.Planet());
+    PlayerController* hero = building.Hero();
+    if (!hero) GTEST_SKIP() << "the play scene spawned no hero";
+    hero->PlayerInfo.AxeLevel = 3;
+    BuildingSkill::PlayerLevelGained.Raise(OfferType::WoodCutting, 3);
+    ASSERT_EQ(building.SkillLevel(), 3);
+    hero->PlayerInfo.Wood = 100;
+    building.CalculateOffers();
+    const int goldBefore = hero->PlayerInfo.Gold;
+    building.Offer2ButtonClicked();
+    EXPECT_EQ(hero->PlayerInfo.Wood, 0);
+    EXPECT_EQ(building.InputAmount, 100);
+
+    world.game.Step(1.9);
+    EXPECT_EQ(hero->PlayerInfo.Gold - goldBefore, 0) << "nothing before 2 s";
+    for (int gold : {3, 6, 9}) {
+        world.game.Step(gold == 3 ? 0.2 : 2.0);
+        EXPECT_EQ(hero->PlayerInfo.Gold - goldBefore, gold);
+    }
+    world.game.Step(4.0);
+    EXPECT_EQ(hero->PlayerInfo.Gold - goldBefore, 9);
+    EXPECT_FALSE(building.IsConversionActive());
+    EXPECT_EQ(building.InputAmount, 10);
+    EXPECT_EQ(world.game.User().GetGold(), hero->PlayerInfo.Gold) << "each step's gold is written to the record";
+}
+
 TEST(BuildingSkillTest, ALevelOnePowerPurchaseIsPricedChargedAndApplied) {
     TempDataDir dir;
     PlanetGame world(dir);
