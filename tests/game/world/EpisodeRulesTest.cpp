@@ -116,3 +116,25 @@ INSTANTIATE_TEST_SUITE_P(EpisodeRulesTest, PositionSave,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+glm::vec3 HeroPosition() { return GameController::Instance->SpawnManager()->InstantiatedPlayer->GetTransform().Position(); }
+
+TEST(EpisodeRulesTest, AFreshRecordStartsOnTheStartLandAndASavedPositionIsUsedOnReopening) {
+    TempDataDir dir;
+    glm::vec3 saved{0.0f};
+    {
+        PlanetGame world(dir);
+        const glm::vec3 spawn = world.Planet().Lands.front()->SpawnPoint->GetTransform().Position();
+        EXPECT_LT(glm::distance(HeroPosition(), spawn), 0.5f);
+        // Three metres along the start land from its spawn point.
+        const glm::vec3 side = glm::normalize(glm::cross(glm::normalize(spawn), glm::vec3(0.0f, 0.0f, 1.0f)));
+        saved = glm::normalize(spawn + 3.0f * side) * glm::length(spawn);
+        world.game.User().SetLastLandPosition(saved);
+    }
+    PlanetGame reopened(dir);
+    EXPECT_LT(glm::distance(HeroPosition(), saved), 0.5f);
+}
+
+}  // namespace
