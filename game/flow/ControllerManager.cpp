@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "game/flow/Util.h"
+#include "game/progress/EpisodeDataController.h"
 #include "game/telemetry/NetworkController.h"
 
 namespace tavrill {
@@ -45,6 +46,8 @@ bool ControllerManager::ScaledResolution(int width, int height, int& newWidth, i
 }
 
 void ControllerManager::RestartGame() {
+    // The hero's stock still waiting for its save throttle goes into the record first.
+    if (EpisodeDataController) EpisodeDataController->StorePendingResources();
     Instance.Reset();
     SceneManager::LoadScene("StarterScene");
     Destroy(GetGameObject());

@@ -91,6 +91,12 @@ TEST_F(EpisodeStoreTest, AStockThatNeverStopsChangingIsStillStoredAndNothingIsLo
     PlayerController::ResourceChanged.Raise();
     game.engine.BroadcastApplicationQuit();
     EXPECT_EQ(game.User().GetWood(), 99) << "quitting stores what is pending";
+
+    player->PlayerInfo.Wood = 120;
+    PlayerController::ResourceChanged.Raise();
+    game.Registry().RestartGame();
+    game.Step(1.5);
+    EXPECT_EQ(game.User().GetWood(), 120) << "a restart stores what is pending";
 }
 
 TEST_F(EpisodeStoreTest, AChangedEpisodesTextStartsThePlanetOver) {
