@@ -5,8 +5,8 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <memory>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "app/Autoplay.h"
@@ -144,8 +144,8 @@ int Application::RunWindowed(Engine& engine, Window& window) {
                 glm::ivec2 size = window.DrawableSize();
                 Screen::Current().SetScreenSize(size.x, size.y);
             }
-            if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                                              e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
+            if (e.type == SDL_WINDOWEVENT &&
+                (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
                 focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
                 engine.BroadcastApplicationFocus(focused);
             }

@@ -9,7 +9,8 @@ namespace tavrill {
 
 namespace {
 
-template <class T> bool ParseNumber(const std::string& text, T& out) {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
@@ -37,23 +38,29 @@ std::string DefaultDataDir() {
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     CommandLineResult result;
     AppOptions& o = result.options;
-    const std::map<std::string, bool*> switches = {
-        {"--headless", &o.headless}, {"--log", &o.log}, {"--dev", &o.dev}, {"--autoplay", &o.autoplay}, {"--help", &result.help}};
+    const std::map<std::string, bool*> switches = {{"--headless", &o.headless},
+                                                   {"--log", &o.log},
+                                                   {"--dev", &o.dev},
+                                                   {"--autoplay", &o.autoplay},
+                                                   {"--help", &result.help}};
     using ValueParser = std::function<bool(const std::string&)>;
     const std::map<std::string, ValueParser> valued = {
-        {"--frames", [&](const std::string& v) {
+        {"--frames",
+         [&](const std::string& v) {
              std::int64_t n = 0;
              if (!ParseNumber(v, n) || n < 0) return false;
              o.frames = n;
              return true;
          }},
-        {"--seconds", [&](const std::string& v) {
+        {"--seconds",
+         [&](const std::string& v) {
              double s = 0;
              if (!ParseSeconds(v, s)) return false;
              o.seconds = s;
              return true;
          }},
-        {"--seed", [&](const std::string& v) {
+        {"--seed",
+         [&](const std::string& v) {
              std::uint64_t n = 0;
              if (!ParseNumber(v, n)) return false;
              o.seed = n;

@@ -13,15 +13,16 @@
 #include "engine/settings/SettingsService.h"
 #include "engine/store/PrefsStore.h"
 #include "engine/testbed/ShowcaseScene.h"
-#include "game/GameComponents.h"
 #include "game/EngineComponents.h"
+#include "game/GameComponents.h"
 
 namespace tavrill {
 
 bool GameBoot::Start(Engine& engine, const AppOptions& options) {
     std::optional<std::filesystem::path> assets = FindAssetsFolder();
     if (!assets) {
-        std::fprintf(stderr, "tavrill: the game data (assets/config/settings.json) was not found; set TAVRILL_ASSETS\n");
+        std::fprintf(stderr,
+                     "tavrill: the game data (assets/config/settings.json) was not found; set TAVRILL_ASSETS\n");
         return false;
     }
     SetAssetsFolder(*assets);

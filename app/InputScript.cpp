@@ -34,7 +34,8 @@ std::string ParseLine(const std::string& text, InputCommand& command) {
     if (verb == "joystick") {
         command.kind = InputCommand::Kind::Joystick;
         if (!ReadFloat(in, command.value.x) || !ReadFloat(in, command.value.y)) return "joystick needs X and Y";
-        if (std::abs(command.value.x) > 1.0f || std::abs(command.value.y) > 1.0f) return "joystick X and Y lie in -1..1";
+        if (std::abs(command.value.x) > 1.0f || std::abs(command.value.y) > 1.0f)
+            return "joystick X and Y lie in -1..1";
     } else if (verb == "key") {
         command.kind = InputCommand::Kind::Key;
         std::string name;
@@ -88,7 +89,8 @@ InputScriptParse LoadInputScript(const std::string& path) {
 
 InputScriptPlayer::InputScriptPlayer(Engine& engine, std::vector<InputCommand> commands)
     : _engine(engine), _commands(std::move(commands)) {
-    _inputSystem = engine.AddSystem(Stage::FrameStart, [this] { ApplyDue(); }, kScriptOrder);
+    _inputSystem = engine.AddSystem(
+        Stage::FrameStart, [this] { ApplyDue(); }, kScriptOrder);
     _endSystem = engine.AddSystem(Stage::FrameEnd, [this] { WriteScreenshots(); });
 }
 
@@ -105,21 +107,23 @@ void InputScriptPlayer::ApplyDue() {
     for (; _next < _commands.size() && _commands[_next].at <= now; ++_next) {
         const InputCommand& c = _commands[_next];
         switch (c.kind) {
-        case InputCommand::Kind::Joystick:
-            // Pads report y down; the script's y points up the screen.
-            input.InjectGamepadAxis(kVirtualPad, GamepadAxis::LeftX, c.value.x);
-            input.InjectGamepadAxis(kVirtualPad, GamepadAxis::LeftY, -c.value.y);
-            break;
-        case InputCommand::Kind::Key:
-            input.InjectKeyDown(c.key);
-            _releaseNextFrame.push_back(c.key);
-            break;
-        case InputCommand::Kind::Click:
-            input.InjectPointerMove(c.value);
-            input.InjectPointerDown(c.value);
-            input.InjectPointerUp(c.value);
-            break;
-        case InputCommand::Kind::Screenshot: _screenshots.push_back(c.file); break;
+            case InputCommand::Kind::Joystick:
+                // Pads report y down; the script's y points up the screen.
+                input.InjectGamepadAxis(kVirtualPad, GamepadAxis::LeftX, c.value.x);
+                input.InjectGamepadAxis(kVirtualPad, GamepadAxis::LeftY, -c.value.y);
+                break;
+            case InputCommand::Kind::Key:
+                input.InjectKeyDown(c.key);
+                _releaseNextFrame.push_back(c.key);
+                break;
+            case InputCommand::Kind::Click:
+                input.InjectPointerMove(c.value);
+                input.InjectPointerDown(c.value);
+                input.InjectPointerUp(c.value);
+                break;
+            case InputCommand::Kind::Screenshot:
+                _screenshots.push_back(c.file);
+                break;
         }
     }
 }

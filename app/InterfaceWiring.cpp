@@ -14,13 +14,19 @@ InterfaceWiring::InterfaceWiring(Engine& engine) : _engine(engine) {
         UiEventSystem& ui = UiEventSystem::Current();
         const int id = static_cast<int>(action.pointerId);
         switch (action.type) {
-        case PointerAction::Type::Down: return ui.PointerDown(id, action.position);
-        case PointerAction::Type::Move: ui.PointerMove(id, action.position); break;
-        case PointerAction::Type::Up: ui.PointerUp(id, action.position); break;
+            case PointerAction::Type::Down:
+                return ui.PointerDown(id, action.position);
+            case PointerAction::Type::Move:
+                ui.PointerMove(id, action.position);
+                break;
+            case PointerAction::Type::Up:
+                ui.PointerUp(id, action.position);
+                break;
         }
         return false;
     });
-    _system = engine.AddSystem(Stage::Render, [this] { SyncScreen(); }, UiSystem::kRenderOrder - 10);
+    _system = engine.AddSystem(
+        Stage::Render, [this] { SyncScreen(); }, UiSystem::kRenderOrder - 10);
 }
 
 InterfaceWiring::~InterfaceWiring() {

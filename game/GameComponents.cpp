@@ -3,13 +3,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Image.h"
-#include "game/characters/CameraController.h"
-#include "game/characters/CharacterComponents.h"
-#include "game/ui/InterfaceComponents.h"
-#include "game/world/WorldComponents.h"
 #include "game/ads/AdvertisementController.h"
 #include "game/audio/AudioController.h"
 #include "game/audio/VibrationController.h"
+#include "game/characters/CameraController.h"
+#include "game/characters/CharacterComponents.h"
 #include "game/characters/PlayerController.h"
 #include "game/creative/CreativeController.h"
 #include "game/creative/PowerupUICreative.h"
@@ -32,6 +30,7 @@
 #include "game/telemetry/NotificationController.h"
 #include "game/telemetry/QuenloAnalyticsController.h"
 #include "game/ui/GameplayUI.h"
+#include "game/ui/InterfaceComponents.h"
 #include "game/ui/PausePopup.h"
 #include "game/ui/PlayerSkillLevelPopup.h"
 #include "game/ui/PopupController.h"
@@ -39,6 +38,7 @@
 #include "game/world/DungeonEpisode.h"
 #include "game/world/Episode.h"
 #include "game/world/SpawnManager.h"
+#include "game/world/WorldComponents.h"
 
 namespace tavrill {
 
@@ -49,13 +49,15 @@ void RegisterEnums() {
     for (int v = static_cast<int>(PowerUpType::Ricochet); v <= static_cast<int>(PowerUpType::Heal); ++v)
         powerUps.emplace_back(std::string(ToString(static_cast<PowerUpType>(v))), static_cast<PowerUpType>(v));
     ComponentRegistry::RegisterEnum<PowerUpType>(std::move(powerUps));
-    ComponentRegistry::RegisterEnum<EpisodeType>(
-        {{"Normal", EpisodeType::Normal}, {"Boss", EpisodeType::Boss}, {"UnlockDungeon", EpisodeType::UnlockDungeon},
-         {"Dungeon", EpisodeType::Dungeon}});
+    ComponentRegistry::RegisterEnum<EpisodeType>({{"Normal", EpisodeType::Normal},
+                                                  {"Boss", EpisodeType::Boss},
+                                                  {"UnlockDungeon", EpisodeType::UnlockDungeon},
+                                                  {"Dungeon", EpisodeType::Dungeon}});
     ComponentRegistry::RegisterEnum<CreativeController::GradientMode>(
         {{"Linear", CreativeController::GradientMode::Linear}, {"Radial", CreativeController::GradientMode::Radial}});
     ComponentRegistry::RegisterEnum<CreativeController::TextureWrapMode>(
-        {{"Clamp", CreativeController::TextureWrapMode::Clamp}, {"Repeat", CreativeController::TextureWrapMode::Repeat}});
+        {{"Clamp", CreativeController::TextureWrapMode::Clamp},
+         {"Repeat", CreativeController::TextureWrapMode::Repeat}});
     ComponentRegistry::RegisterEnum<CreativeController::TextureFilterMode>(
         {{"Point", CreativeController::TextureFilterMode::Point},
          {"Bilinear", CreativeController::TextureFilterMode::Bilinear}});
@@ -111,21 +113,19 @@ void RegisterServices() {
 
 void RegisterAudio() {
     using A = AudioController;
-    auto clip = [](ClipPtr A::*member, const char* name) {
-        return std::pair<ClipPtr A::*, const char*>{member, name};
-    };
+    auto clip = [](ClipPtr A::*member, const char* name) { return std::pair<ClipPtr A::*, const char*>{member, name}; };
     auto registration = ComponentRegistry::Register<A>("AudioController")
                             .Field("UIAudioSource", &A::UIAudioSource)
                             .Field("GameplayAudioSource", &A::GameplayAudioSource)
                             .Field("MusicAudioSource", &A::MusicAudioSource)
                             .Field("ResourceAudioSource", &A::ResourceAudioSource)
                             .Field("UnlockAudioSource", &A::UnlockAudioSource);
-    for (auto [member, name] : {clip(&A::AudioArrowLaunch, "AudioArrowLaunch"), clip(&A::AudioArrowHit, "AudioArrowHit"),
-                                clip(&A::AudioWalk1, "AudioWalk1"), clip(&A::AudioWalk2, "AudioWalk2"),
-                                clip(&A::AudioWood, "AudioWood"), clip(&A::AudioStone, "AudioStone"),
-                                clip(&A::AudioWaterEnter, "AudioWaterEnter"), clip(&A::AudioSwim, "AudioSwim"),
-                                clip(&A::AudioUnlock, "AudioUnlock"), clip(&A::AudioUnlockLand, "AudioUnlockLand"),
-                                clip(&A::AudioClick, "AudioClick")}) {
+    for (auto [member, name] :
+         {clip(&A::AudioArrowLaunch, "AudioArrowLaunch"), clip(&A::AudioArrowHit, "AudioArrowHit"),
+          clip(&A::AudioWalk1, "AudioWalk1"), clip(&A::AudioWalk2, "AudioWalk2"), clip(&A::AudioWood, "AudioWood"),
+          clip(&A::AudioStone, "AudioStone"), clip(&A::AudioWaterEnter, "AudioWaterEnter"),
+          clip(&A::AudioSwim, "AudioSwim"), clip(&A::AudioUnlock, "AudioUnlock"),
+          clip(&A::AudioUnlockLand, "AudioUnlockLand"), clip(&A::AudioClick, "AudioClick")}) {
         // Clips are authored as synthesis text and built when the field is set.
         std::string clipName = name;
         registration.Property(
@@ -247,7 +247,8 @@ void RegisterPlayScene() {
     ComponentRegistry::Register<PlayerSkillLevelPopup>("PlayerSkillLevelPopup");
 }
 
-template <class E> void RegisterEpisode(const char* name) {
+template <class E>
+void RegisterEpisode(const char* name) {
     ComponentRegistry::Register<E>(name)
         .Field("EpisodeNo", static_cast<int E::*>(&E::EpisodeNo))
         .Field("DungeonEpisodeNo", static_cast<int E::*>(&E::DungeonEpisodeNo))

@@ -33,7 +33,10 @@ nlohmann::ordered_json HeroJson(const PlayerController& hero) {
             {"maxHealth", info.MaxHealth},
             {"stock", {{"gold", info.Gold}, {"wood", info.Wood}, {"stone", info.Stone}, {"keys", info.KeyList.size()}}},
             {"levels",
-             {{"level", info.Level}, {"levelPoint", info.LevelPoint}, {"axe", info.AxeLevel}, {"pickaxe", info.PickaxeLevel}}}};
+             {{"level", info.Level},
+              {"levelPoint", info.LevelPoint},
+              {"axe", info.AxeLevel},
+              {"pickaxe", info.PickaxeLevel}}}};
 }
 
 }  // namespace
@@ -48,7 +51,8 @@ void AddGameReport(nlohmann::ordered_json& report) {
     if (CameraController* camera = game ? game->CameraController() : nullptr) {
         const Transform& t = camera->GetTransform();
         const glm::vec3 p = t.Position(), f = t.Forward();
-        report["camera"] = {{"position", {p.x, p.y, p.z}}, {"forward", {f.x, f.y, f.z}}, {"following", camera->IsPlaying()}};
+        report["camera"] = {
+            {"position", {p.x, p.y, p.z}}, {"forward", {f.x, f.y, f.z}}, {"following", camera->IsPlaying()}};
     }
     nlohmann::ordered_json lands = nlohmann::ordered_json::array();
     for (Land* land : CollectInScene<Land>())

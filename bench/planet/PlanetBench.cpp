@@ -3,9 +3,9 @@
 // Goal: under 0.3 ms per frame.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
-#include <unistd.h>
 
 #include "app/CommandLine.h"
 #include "app/GameBoot.h"
@@ -34,7 +34,8 @@ static void BM_PlanetFrame(benchmark::State& state) {
         }
         InterfaceWiring wiring(engine);
         SceneManager::LoadScene("StarterScene");
-        for (int i = 0; i < 600 && SceneManager::GetActiveScene()->Name() != "GameplayScene"; ++i) engine.RunFrame(1.0 / 60.0);
+        for (int i = 0; i < 600 && SceneManager::GetActiveScene()->Name() != "GameplayScene"; ++i)
+            engine.RunFrame(1.0 / 60.0);
         engine.Step(2.0);  // past the camera's fly-in
         double angle = 0.0;
         for (auto _ : state) {

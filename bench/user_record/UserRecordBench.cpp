@@ -9,8 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/crypto/Sha256.h"
-#include "engine/settings/SettingsService.h"
 #include "engine/serial/RecordJson.h"
+#include "engine/settings/SettingsService.h"
 #include "game/progress/UserController.h"
 
 using namespace tavrill;
@@ -32,7 +32,8 @@ struct Fixture {
 };
 
 // Seconds per call of fn, over enough calls to smooth the clock.
-template <class Fn> double SecondsPerCall(Fn&& fn) {
+template <class Fn>
+double SecondsPerCall(Fn&& fn) {
     constexpr int kCalls = 20000;
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kCalls; ++i) fn();

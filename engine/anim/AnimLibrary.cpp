@@ -71,8 +71,7 @@ void AnimLibrary::ReadLayer(AnimatorController& controller, const json& layer, c
         ReportDataError(file, pointer, "expected a layer object");
         return;
     }
-    const std::string name =
-        TextOr(layer, "name", "Layer" + std::to_string(controller.Layers().size()), file, pointer);
+    const std::string name = TextOr(layer, "name", "Layer" + std::to_string(controller.Layers().size()), file, pointer);
     float weight = 1.0f;
     if (auto w = layer.find("weight"); w != layer.end()) {
         if (w->is_number())

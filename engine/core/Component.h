@@ -17,7 +17,8 @@ struct Collision;
 class CloneMap {
 public:
     void Add(const Object* original, Object* copy) { _map[original] = copy; }
-    template <class T> T* Find(T* original) const {
+    template <class T>
+    T* Find(T* original) const {
         auto it = _map.find(static_cast<const Object*>(original));
         return it == _map.end() ? original : static_cast<T*>(it->second);
     }
@@ -39,7 +40,8 @@ public:
 
     GameObject* GetGameObject() const { return _gameObject; }
     Transform& GetTransform() const;
-    template <class T> T* GetComponent() const;
+    template <class T>
+    T* GetComponent() const;
 
     bool IsEnabled() const { return _enabled; }
     void SetEnabled(bool enabled);

@@ -116,7 +116,8 @@ void Engine::RunStarts() {
     }
 }
 
-template <class Fn> void Engine::ForEachRunning(Fn&& fn) {
+template <class Fn>
+void Engine::ForEachRunning(Fn&& fn) {
     const std::size_t count = _components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = _components[i];
@@ -366,11 +367,16 @@ bool Engine::IsRoutineReady(const RoutineEntry& e) const {
     if (e.suspendFrame >= _frameCount) return false;  // every wait lasts at least to the next frame
     auto& p = e.handle.promise();
     switch (p.wakeKind) {
-        case Routine::WakeKind::Frame: return true;
-        case Routine::WakeKind::Time: return _time + kWaitEpsilon >= p.wakeTime;
-        case Routine::WakeKind::Until: return !p.condition || p.condition();
-        case Routine::WakeKind::While: return !p.condition || !p.condition();
-        case Routine::WakeKind::Child: return false;
+        case Routine::WakeKind::Frame:
+            return true;
+        case Routine::WakeKind::Time:
+            return _time + kWaitEpsilon >= p.wakeTime;
+        case Routine::WakeKind::Until:
+            return !p.condition || p.condition();
+        case Routine::WakeKind::While:
+            return !p.condition || !p.condition();
+        case Routine::WakeKind::Child:
+            return false;
     }
     return false;
 }

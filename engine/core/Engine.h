@@ -58,7 +58,8 @@ public:
     SystemId AddSystem(Stage stage, std::function<void()> callback, int order = 0);
     void RemoveSystem(SystemId id);
 
-    template <class T> T& Service() {
+    template <class T>
+    T& Service() {
         auto it = _services.find(typeid(T));
         if (it != _services.end()) return static_cast<T&>(*it->second);
         auto service = std::make_unique<T>();
@@ -67,7 +68,8 @@ public:
         _serviceOrder.push_back(typeid(T));
         return ref;
     }
-    template <class T> T* FindService() {
+    template <class T>
+    T* FindService() {
         auto it = _services.find(typeid(T));
         return it == _services.end() ? nullptr : static_cast<T*>(it->second.get());
     }
@@ -125,7 +127,8 @@ private:
     void UnregisterComponent(Component* component);
     void QueueStart(Component* component);
     void RunStarts();
-    template <class Fn> void ForEachRunning(Fn&& fn);
+    template <class Fn>
+    void ForEachRunning(Fn&& fn);
 
     // Objects and scenes
     Scene& ActiveScene();

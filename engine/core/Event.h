@@ -12,7 +12,9 @@ class Subscription {
 public:
     Subscription() = default;
     explicit Subscription(std::function<void()> unsubscribe) : _unsubscribe(std::move(unsubscribe)) {}
-    Subscription(Subscription&& other) noexcept : _unsubscribe(std::move(other._unsubscribe)) { other._unsubscribe = nullptr; }
+    Subscription(Subscription&& other) noexcept : _unsubscribe(std::move(other._unsubscribe)) {
+        other._unsubscribe = nullptr;
+    }
     Subscription& operator=(Subscription&& other) noexcept {
         if (this != &other) {
             Reset();

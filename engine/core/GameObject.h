@@ -38,7 +38,8 @@ public:
 
     Scene* GetScene() const;
 
-    template <class T, class... Args> T* AddComponent(Args&&... args) {
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "AddComponent<T>: T must derive from Component");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         if constexpr (std::is_copy_constructible_v<T>)
@@ -51,29 +52,34 @@ public:
         Attach(std::move(component));
         return raw;
     }
-    template <class T> T* GetComponent() const {
+    template <class T>
+    T* GetComponent() const {
         for (auto& c : _components)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
         return nullptr;
     }
-    template <class T> void GetComponents(std::vector<T*>& out) const {
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
         for (auto& c : _components)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
     }
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !_activeInHierarchy) return nullptr;
         if (T* t = GetComponent<T>()) return t;
         for (Transform* child : _transform.Children())
             if (T* t = child->GetGameObject()->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !_activeInHierarchy) return;
         GetComponents(out);
         for (Transform* child : _transform.Children())
             child->GetGameObject()->GetComponentsInChildren(out, includeInactive);
     }
-    template <class T> T* GetComponentInParent() const {
+    template <class T>
+    T* GetComponentInParent() const {
         for (const Transform* t = &_transform; t; t = t->Parent())
             if (T* c = t->GetGameObject()->GetComponent<T>()) return c;
         return nullptr;
@@ -98,13 +104,16 @@ private:
     Transform _transform{this};
     std::vector<std::unique_ptr<Component>> _components;
     std::vector<std::unique_ptr<GameObject>> _ownedChildren;  // parallel to the transform's children
-    Scene* _scene = nullptr;                                   // set on roots only
+    Scene* _scene = nullptr;                                  // set on roots only
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
 };
 
-template <class T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }
+template <class T>
+T* Component::GetComponent() const {
+    return _gameObject->GetComponent<T>();
+}
 
 // Destroys an object (with its children) or a component at the end of the frame.
 void Destroy(GameObject* object, float delaySeconds = 0.0f);
@@ -114,7 +123,8 @@ GameObject* Instantiate(const GameObject& original, Transform* parent);
 inline GameObject* Instantiate(const GameObject& original) { return Instantiate(original, nullptr); }
 GameObject* Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
                         Transform* parent = nullptr);
-template <class T> T* Instantiate(const T& originalComponent, Transform* parent = nullptr) {
+template <class T>
+T* Instantiate(const T& originalComponent, Transform* parent = nullptr) {
     GameObject* copy = Instantiate(*originalComponent.GetGameObject(), parent);
     return copy->GetComponent<T>();
 }

@@ -20,14 +20,24 @@ public:
     // Replaces the output (standard output by default). An empty sink restores it.
     static void SetSink(Sink sink);
 
-    template <class... Args> static void Info(const Args&... args) { Write(LogLevel::Info, Join(args...)); }
-    template <class... Args> static void Warning(const Args&... args) { Write(LogLevel::Warning, Join(args...)); }
-    template <class... Args> static void Error(const Args&... args) { Write(LogLevel::Error, Join(args...)); }
+    template <class... Args>
+    static void Info(const Args&... args) {
+        Write(LogLevel::Info, Join(args...));
+    }
+    template <class... Args>
+    static void Warning(const Args&... args) {
+        Write(LogLevel::Warning, Join(args...));
+    }
+    template <class... Args>
+    static void Error(const Args&... args) {
+        Write(LogLevel::Error, Join(args...));
+    }
 
     static void Write(LogLevel level, const std::string& line);
 
 private:
-    template <class... Args> static std::string Join(const Args&... args) {
+    template <class... Args>
+    static std::string Join(const Args&... args) {
         if (!IsEnabled()) return {};
         std::ostringstream out;
         (out << ... << args);

@@ -7,7 +7,7 @@ namespace {
 std::mt19937_64 g_generator{0x7a11c0ffeeULL};
 bool g_locked = false;
 std::uint64_t g_lockedSeed = 0;
-}
+}  // namespace
 
 void Random::InitState(std::uint64_t seed) { g_generator.seed(g_locked ? g_lockedSeed : seed); }
 void Random::LockSeed(std::uint64_t seed) {

@@ -20,20 +20,26 @@ long Milliseconds(double seconds) { return seconds <= 0.0 ? 1L : static_cast<lon
 
 HttpFailure Classify(CURLcode code) {
     switch (code) {
-        case CURLE_OK: return HttpFailure::None;
-        case CURLE_OPERATION_TIMEDOUT: return HttpFailure::Timeout;
+        case CURLE_OK:
+            return HttpFailure::None;
+        case CURLE_OPERATION_TIMEDOUT:
+            return HttpFailure::Timeout;
         case CURLE_COULDNT_CONNECT:
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_RESOLVE_PROXY:
         case CURLE_GOT_NOTHING:
         case CURLE_SEND_ERROR:
-        case CURLE_RECV_ERROR: return HttpFailure::Connection;
+        case CURLE_RECV_ERROR:
+            return HttpFailure::Connection;
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CERTPROBLEM:
-        case CURLE_SSL_CACERT_BADFILE: return HttpFailure::Tls;
-        case CURLE_FILESIZE_EXCEEDED: return HttpFailure::TooLarge;
-        default: return HttpFailure::Other;
+        case CURLE_SSL_CACERT_BADFILE:
+            return HttpFailure::Tls;
+        case CURLE_FILESIZE_EXCEEDED:
+            return HttpFailure::TooLarge;
+        default:
+            return HttpFailure::Other;
     }
 }
 
@@ -151,7 +157,8 @@ struct HttpClient::Impl {
 };
 
 HttpClient::HttpClient() : _impl(std::make_unique<Impl>()), _engine(&Engine::Current()) {
-    _pollSystem = _engine->AddSystem(Stage::FrameStart, [this] { Poll(); }, kPollOrder);
+    _pollSystem = _engine->AddSystem(
+        Stage::FrameStart, [this] { Poll(); }, kPollOrder);
 }
 
 HttpClient::~HttpClient() { _engine->RemoveSystem(_pollSystem); }

@@ -10,10 +10,10 @@ namespace tavrill {
 struct HttpRequest {
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;  // name, value
-    std::string body;                                           // sent as is
-    double connectTimeout = 10.0;                               // seconds to establish the connection
-    double totalTimeout = 30.0;                                 // seconds for the whole exchange
-    std::size_t maxResponseBytes = 1024 * 1024;                 // a longer response fails as TooLarge
+    std::string body;                                          // sent as is
+    double connectTimeout = 10.0;                              // seconds to establish the connection
+    double totalTimeout = 30.0;                                // seconds for the whole exchange
+    std::size_t maxResponseBytes = 1024 * 1024;                // a longer response fails as TooLarge
 };
 
 enum class HttpFailure {

@@ -9,10 +9,13 @@
 namespace tavrill {
 
 namespace {
-template <class C> TypeRegistration<C> RegisterCollider(const char* name) {
+template <class C>
+TypeRegistration<C> RegisterCollider(const char* name) {
     return ComponentRegistry::Register<C>(name)
-        .Property("isTrigger", [](const C& c) { return c.IsTrigger(); }, [](C& c, bool v) { c.SetTrigger(v); })
-        .Property("center", [](const C& c) { return c.Center(); }, [](C& c, const glm::vec3& v) { c.SetCenter(v); });
+        .Property(
+            "isTrigger", [](const C& c) { return c.IsTrigger(); }, [](C& c, bool v) { c.SetTrigger(v); })
+        .Property(
+            "center", [](const C& c) { return c.Center(); }, [](C& c, const glm::vec3& v) { c.SetCenter(v); });
 }
 }  // namespace
 
@@ -27,7 +30,8 @@ void RegisterPhysicsComponents() {
         .Property(
             "freezeRotation", [](const Rigidbody& b) { return (b.Constraints() & kFreezeRotation) == kFreezeRotation; },
             [](Rigidbody& b, bool v) { b.SetFreezeRotation(v); });
-    RegisterCollider<SphereCollider>("SphereCollider").Property("radius", &SphereCollider::Radius, &SphereCollider::SetRadius);
+    RegisterCollider<SphereCollider>("SphereCollider")
+        .Property("radius", &SphereCollider::Radius, &SphereCollider::SetRadius);
     RegisterCollider<CapsuleCollider>("CapsuleCollider")
         .Property("radius", &CapsuleCollider::Radius, &CapsuleCollider::SetRadius)
         .Property("height", &CapsuleCollider::Height, &CapsuleCollider::SetHeight)

@@ -35,7 +35,7 @@ struct ColliderSlot {
     btTransform offset = btTransform::getIdentity();  // centre offset; body parts: pose in body space
     unsigned seenVersion = 0;
     glm::vec3 builtScale{1.0f};  // the object's scale the shape was built with
-    bool isPart = false;  // a child shape of its body's compound
+    bool isPart = false;         // a child shape of its body's compound
     bool trigger = false;
     bool dirty = true;
 };

@@ -44,9 +44,14 @@ void Analytics::LogCrashReport(const std::string& line) { Submit("crashLog", {{"
 
 void Analytics::Submit(std::string kind, nlohmann::json fields) {
     switch (_status) {
-        case Status::Available: _log.Write(kind, std::move(fields)); break;
-        case Status::Unavailable: break;
-        default: _held.emplace_back(std::move(kind), std::move(fields)); break;
+        case Status::Available:
+            _log.Write(kind, std::move(fields));
+            break;
+        case Status::Unavailable:
+            break;
+        default:
+            _held.emplace_back(std::move(kind), std::move(fields));
+            break;
     }
 }
 

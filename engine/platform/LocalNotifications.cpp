@@ -116,8 +116,12 @@ void LocalNotifications::Save() const {
     if (_file.empty()) return;
     nlohmann::json scheduled = nlohmann::json::array();
     for (const auto& n : _scheduled)
-        scheduled.push_back({{"identifier", n.identifier}, {"title", n.title}, {"body", n.body},
-                             {"sound", n.sound}, {"delay", n.delaySeconds}, {"fireAtUtc", n.fireAtUtc}});
+        scheduled.push_back({{"identifier", n.identifier},
+                             {"title", n.title},
+                             {"body", n.body},
+                             {"sound", n.sound},
+                             {"delay", n.delaySeconds},
+                             {"fireAtUtc", n.fireAtUtc}});
     nlohmann::json document = {{"scheduled", scheduled}};
     if (_permission) document["permission"] = PermissionName(*_permission);
     std::error_code error;

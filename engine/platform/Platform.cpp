@@ -13,8 +13,8 @@ void InstallPlatform(Engine& engine, const BuildSettings& settings, const Platfo
     engine.Service<RewardedAds>().Configure(settings.ads, settings.sdkSeed, log("ads.jsonl"));
     engine.Service<Analytics>().Configure(settings.analytics, log("analytics.jsonl"));
     engine.Service<SocialSdk>().Configure(settings.social, log("social.jsonl"));
-    engine.Service<LocalNotifications>().Configure(settings.notifications, setup.dataFolder,
-                                                   log("notifications.jsonl"), setup.utcClock);
+    engine.Service<LocalNotifications>().Configure(settings.notifications, setup.dataFolder, log("notifications.jsonl"),
+                                                   setup.utcClock);
     engine.Service<Haptics>().Configure(log("haptics.jsonl"));
     engine.Service<StorePage>().Configure(settings.storeUrl, setup.headless, log("store.jsonl"));
 }

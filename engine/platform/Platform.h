@@ -8,9 +8,9 @@
 namespace tavrill {
 
 struct PlatformSetup {
-    std::filesystem::path dataFolder;         // where the stand-ins' logs and saved schedule live
-    bool headless = false;                    // links are only logged
-    LocalNotifications::UtcClock utcClock;    // empty: the system clock
+    std::filesystem::path dataFolder;       // where the stand-ins' logs and saved schedule live
+    bool headless = false;                  // links are only logged
+    LocalNotifications::UtcClock utcClock;  // empty: the system clock
 };
 
 // Configures every SDK stand-in of the engine from the build settings: the

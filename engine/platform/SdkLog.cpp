@@ -10,7 +10,8 @@ SdkLog::SdkLog(const std::filesystem::path& file, const BuildSettings& settings)
     std::filesystem::create_directories(file.parent_path(), error);
     auto out = std::make_shared<std::ofstream>(file, std::ios::app | std::ios::binary);
     if (!*out) {
-        Log::Warning("platform: cannot open ", file.filename().string(), " in the data folder; its traffic is not logged");
+        Log::Warning("platform: cannot open ", file.filename().string(),
+                     " in the data folder; its traffic is not logged");
         return;
     }
     _out = std::move(out);

@@ -11,8 +11,8 @@ SdkScheduler::SdkScheduler() : _engine(&Engine::Current()) {
 SdkScheduler::~SdkScheduler() { _engine->RemoveSystem(_system); }
 
 void SdkScheduler::After(double seconds, std::function<void()> callback) {
-    _pending.push_back({_engine->Now() + std::max(0.0, seconds), _engine->FrameCount(), _nextOrder++,
-                        std::move(callback)});
+    _pending.push_back(
+        {_engine->Now() + std::max(0.0, seconds), _engine->FrameCount(), _nextOrder++, std::move(callback)});
 }
 
 void SdkScheduler::RunDue() {
@@ -26,9 +26,8 @@ void SdkScheduler::RunDue() {
         return true;
     });
     // Earlier due times first; equal ones in the order they were scheduled.
-    std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
+    std::sort(due.begin(), due.end(),
+              [](const Pending& a, const Pending& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
     for (auto& p : due) p.callback();  // may schedule more; those wait for a later frame
 }
 

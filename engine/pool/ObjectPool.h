@@ -24,8 +24,9 @@ public:
     GameObject* Spawn(const GameObject& prefab, const glm::vec3& position, const glm::quat& rotation,
                       Transform* parent = nullptr);
     GameObject* Spawn(const GameObject& prefab, Transform* parent);
-    template <class T> T* Spawn(const T& prefabComponent, const glm::vec3& position, const glm::quat& rotation,
-                                Transform* parent = nullptr);
+    template <class T>
+    T* Spawn(const T& prefabComponent, const glm::vec3& position, const glm::quat& rotation,
+             Transform* parent = nullptr);
 
     // Parks the instance now, or after `delay` seconds of game time. An object
     // that did not come from a pool is destroyed instead.

@@ -61,8 +61,8 @@ public:
         if (!_commands.empty() && _commands.back().texture == texture) {
             _commands.back().indexCount += static_cast<std::uint32_t>(indices.size());
         } else {
-            _commands.push_back({texture, static_cast<std::uint32_t>(_indices.size()),
-                                 static_cast<std::uint32_t>(indices.size())});
+            _commands.push_back(
+                {texture, static_cast<std::uint32_t>(_indices.size()), static_cast<std::uint32_t>(indices.size())});
         }
         for (auto i : indices) _indices.push_back(base + i);
     }

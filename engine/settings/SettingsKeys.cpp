@@ -126,19 +126,27 @@ std::vector<SettingsKey> MakeKeys() {
         TextSecret("adUnitId", &S::adUnitId),
         TextSecret("socialAppId", &S::socialAppId),
         UrlSecret("storeUrl", &S::storeUrl),
-        Number("adInitLatency", [](S& s) -> double& { return s.ads.initLatency; }, 0.0, kLongestLatency),
-        Number("adLoadLatency", [](S& s) -> double& { return s.ads.loadLatency; }, 0.0, kLongestLatency),
-        Number("adFillRate", [](S& s) -> double& { return s.ads.fillRate; }, 0.0, 1.0),
-        Number("adDisplayFailRate", [](S& s) -> double& { return s.ads.displayFailRate; }, 0.0, 1.0),
-        Number("adRevenueUsd", [](S& s) -> double& { return s.ads.revenueUsd; }, 0.0, 100.0),
-        Number("adShowDuration", [](S& s) -> double& { return s.ads.showDuration; }, 0.0, kLongestLatency),
-        Number("analyticsCheckLatency", [](S& s) -> double& { return s.analytics.checkLatency; }, 0.0,
-               kLongestLatency),
+        Number(
+            "adInitLatency", [](S& s) -> double& { return s.ads.initLatency; }, 0.0, kLongestLatency),
+        Number(
+            "adLoadLatency", [](S& s) -> double& { return s.ads.loadLatency; }, 0.0, kLongestLatency),
+        Number(
+            "adFillRate", [](S& s) -> double& { return s.ads.fillRate; }, 0.0, 1.0),
+        Number(
+            "adDisplayFailRate", [](S& s) -> double& { return s.ads.displayFailRate; }, 0.0, 1.0),
+        Number(
+            "adRevenueUsd", [](S& s) -> double& { return s.ads.revenueUsd; }, 0.0, 100.0),
+        Number(
+            "adShowDuration", [](S& s) -> double& { return s.ads.showDuration; }, 0.0, kLongestLatency),
+        Number(
+            "analyticsCheckLatency", [](S& s) -> double& { return s.analytics.checkLatency; }, 0.0, kLongestLatency),
         Flag("analyticsAvailable", [](S& s) -> bool& { return s.analytics.available; }),
-        Number("socialInitLatency", [](S& s) -> double& { return s.social.initLatency; }, 0.0, kLongestLatency),
+        Number(
+            "socialInitLatency", [](S& s) -> double& { return s.social.initLatency; }, 0.0, kLongestLatency),
         Flag("socialInitFails", [](S& s) -> bool& { return s.social.initFails; }),
-        Number("notificationPermissionLatency", [](S& s) -> double& { return s.notifications.permissionLatency; },
-               0.0, kLongestLatency),
+        Number(
+            "notificationPermissionLatency", [](S& s) -> double& { return s.notifications.permissionLatency; }, 0.0,
+            kLongestLatency),
         Flag("notificationPermissionGranted", [](S& s) -> bool& { return s.notifications.permissionGranted; }),
         {"sdkSeed", false,
          [](const std::string& v, BuildSettings& s) {

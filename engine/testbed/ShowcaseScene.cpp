@@ -80,8 +80,8 @@ void BuildButton(Transform& panel, const std::string& caption, float left, float
 }
 
 void BuildIconRow(Transform& panel) {
-    const UiIcon icons[] = {UiIcon::Coin, UiIcon::Log,  UiIcon::Stone,     UiIcon::Key,    UiIcon::Heart,
-                            UiIcon::Star, UiIcon::Bow,  UiIcon::Axe,       UiIcon::Pickaxe, UiIcon::Multishot};
+    const UiIcon icons[] = {UiIcon::Coin, UiIcon::Log, UiIcon::Stone, UiIcon::Key,     UiIcon::Heart,
+                            UiIcon::Star, UiIcon::Bow, UiIcon::Axe,   UiIcon::Pickaxe, UiIcon::Multishot};
     const int count = static_cast<int>(std::size(icons));
     for (int i = 0; i < count; ++i) {
         float left = 0.05f + 0.09f * static_cast<float>(i);

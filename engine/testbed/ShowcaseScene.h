@@ -15,7 +15,7 @@ void RegisterTestbedScenes();
 namespace Showcase {
 constexpr const char* kTitle = "TAVRILL SHOWCASE";
 // The title's rect in the 1080 x 1920 layout the panel is authored for: a band near the top.
-constexpr float kTitleTop = 0.055f;     // fraction of the screen height from the top
+constexpr float kTitleTop = 0.055f;  // fraction of the screen height from the top
 constexpr float kTitleBottom = 0.105f;
 }  // namespace Showcase
 

@@ -21,7 +21,8 @@ Tween Tween::Register(std::shared_ptr<TweenCore> core, const Object* target, flo
 namespace {
 
 template <class T>
-Tween TransformTween(Transform& t, T end, float duration, T (Transform::*get)() const, void (Transform::*set)(const T&)) {
+Tween TransformTween(Transform& t, T end, float duration, T (Transform::*get)() const,
+                     void (Transform::*set)(const T&)) {
     Transform* tr = &t;
     return Tween::To<T>(
         t.GetGameObject(), [tr, get] { return (tr->*get)(); }, [tr, set](const T& v) { (tr->*set)(v); }, end, duration);

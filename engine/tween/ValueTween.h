@@ -12,11 +12,16 @@
 
 namespace tavrill {
 
-template <class T> T TweenLerp(const T& a, const T& b, float t) { return a + (b - a) * t; }
-template <> inline int TweenLerp<int>(const int& a, const int& b, float t) {
+template <class T>
+T TweenLerp(const T& a, const T& b, float t) {
+    return a + (b - a) * t;
+}
+template <>
+inline int TweenLerp<int>(const int& a, const int& b, float t) {
     return static_cast<int>(std::lround(a + (b - a) * static_cast<double>(t)));
 }
-template <> inline glm::quat TweenLerp<glm::quat>(const glm::quat& a, const glm::quat& b, float t) {
+template <>
+inline glm::quat TweenLerp<glm::quat>(const glm::quat& a, const glm::quat& b, float t) {
     return Math::SlerpUnclamped(a, b, t);
 }
 
@@ -51,12 +56,16 @@ protected:
 
 private:
     static T Add(const T& a, const T& b) {
-        if constexpr (std::is_same_v<T, glm::quat>) return b * a;
-        else return a + b;
+        if constexpr (std::is_same_v<T, glm::quat>)
+            return b * a;
+        else
+            return a + b;
     }
     static T Sub(const T& a, const T& b) {
-        if constexpr (std::is_same_v<T, glm::quat>) return a * glm::inverse(b);
-        else return a - b;
+        if constexpr (std::is_same_v<T, glm::quat>)
+            return a * glm::inverse(b);
+        else
+            return a - b;
     }
     T Incremented(const T& value, int loopIndex) const {
         if constexpr (std::is_same_v<T, glm::quat>) {
@@ -76,7 +85,8 @@ private:
     T _lastApplied{};
 };
 
-template <> inline int ValueTween<int>::Incremented(const int& value, int loopIndex) const {
+template <>
+inline int ValueTween<int>::Incremented(const int& value, int loopIndex) const {
     return value + (_end - _start) * loopIndex;
 }
 

@@ -21,8 +21,9 @@ void RegisterEnums() {
         {{"ScreenSpace", CanvasRenderMode::ScreenSpace}, {"WorldSpace", CanvasRenderMode::WorldSpace}});
     ComponentRegistry::RegisterEnum<ImageType>(
         {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}});
-    ComponentRegistry::RegisterEnum<FillMethod>(
-        {{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}, {"Radial360", FillMethod::Radial360}});
+    ComponentRegistry::RegisterEnum<FillMethod>({{"Horizontal", FillMethod::Horizontal},
+                                                 {"Vertical", FillMethod::Vertical},
+                                                 {"Radial360", FillMethod::Radial360}});
     ComponentRegistry::RegisterEnum<FillOrigin>({{"Left", FillOrigin::Left},
                                                  {"Right", FillOrigin::Right},
                                                  {"Bottom", FillOrigin::Bottom},
@@ -48,7 +49,8 @@ void SetIcon(Image& image, const std::string& name) {
         Log::Warning("Image: no icon named '", name, "'");
 }
 
-template <class G> TypeRegistration<G> RegisterGraphic(const char* name) {
+template <class G>
+TypeRegistration<G> RegisterGraphic(const char* name) {
     return ComponentRegistry::Register<G>(name)
         .Property("color", &G::Color, &G::SetColor)
         .Property("raycastTarget", &G::RaycastTarget, &G::SetRaycastTarget);

@@ -1,8 +1,8 @@
 #include "game/audio/AudioController.h"
 
 #include "engine/audio/AudioService.h"
-#include "engine/audio/ClipDesc.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipDesc.h"
 #include "engine/core/Time.h"
 
 namespace tavrill {

@@ -12,7 +12,8 @@ void VibrationController::Awake() { Engine::Current().Service<Haptics>().SetEnab
 void VibrationController::OnDisable() { Engine::Current().Service<Haptics>().SetEnabled(false); }
 
 void VibrationController::Start() {
-    if (ControllerManager* registry = ControllerManager::Instance.Get()) _settingsController = registry->SettingsController;
+    if (ControllerManager* registry = ControllerManager::Instance.Get())
+        _settingsController = registry->SettingsController;
 }
 
 bool VibrationController::IsMuted() const { return _settingsController && _settingsController->IsVibrateMuted(); }

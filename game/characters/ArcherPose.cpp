@@ -28,13 +28,20 @@ void ArcherPose::RemapReferences(const CloneMap& map) {
 
 GameObject* ArcherPose::PartObject(int part) const {
     switch (part) {
-        case kBody: return Body;
-        case kHead: return Head;
-        case kLeftArm: return LeftArm;
-        case kRightArm: return RightArm;
-        case kLeftLeg: return LeftLeg;
-        case kRightLeg: return RightLeg;
-        default: return nullptr;
+        case kBody:
+            return Body;
+        case kHead:
+            return Head;
+        case kLeftArm:
+            return LeftArm;
+        case kRightArm:
+            return RightArm;
+        case kLeftLeg:
+            return LeftLeg;
+        case kRightLeg:
+            return RightLeg;
+        default:
+            return nullptr;
     }
 }
 

@@ -74,10 +74,17 @@ void BasePlayerController::SetPlayerColor(CharacterType characterType, GravityAt
 void BasePlayerController::OnStateChanged(GameState currentState, int /*level*/) {
     switch (currentState) {
         case GameState::Menu:
-        case GameState::Loading: _playing = false; break;
-        case GameState::Loaded: break;
-        case GameState::Playing: GameStarted(); break;
-        case GameState::Paused: GamePaused(); break;
+        case GameState::Loading:
+            _playing = false;
+            break;
+        case GameState::Loaded:
+            break;
+        case GameState::Playing:
+            GameStarted();
+            break;
+        case GameState::Paused:
+            GamePaused();
+            break;
         case GameState::Win:
         case GameState::Fail:
             _playing = false;

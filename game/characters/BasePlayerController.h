@@ -36,7 +36,7 @@ public:
     GameObject* HitParticleSystem = nullptr;
     float MoveSpeed = 3.0f;
     float DungeonMoveSpeed = 4.0f;
-    float TickTime = 0.5f;         // seconds between state-machine ticks
+    float TickTime = 0.5f;            // seconds between state-machine ticks
     GameObject* Character = nullptr;  // the visible model; facing turns this, never the body
     tavrill::Animator* Animator = nullptr;
     tavrill::PlayerInfo PlayerInfo;

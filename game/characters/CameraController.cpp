@@ -8,12 +8,12 @@
 #include "engine/math/MathUtil.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
+#include "game/characters/PlayerController.h"
 #include "game/creative/CreativeController.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
 #include "game/world/BaseEpisode.h"
 #include "game/world/SpawnManager.h"
-#include "game/characters/PlayerController.h"
 
 namespace tavrill {
 
@@ -40,7 +40,8 @@ glm::quat LerpRotation(const glm::quat& a, glm::quat b, float t) {
 void CameraController::Awake() {
     if (!Camera) Camera = GetComponent<tavrill::Camera>();
     if (!CreativeController) CreativeController = CreativeController::Instance.Get();
-    _stateChanged = GameController::StateChanged.Subscribe([this](GameState s, int level) { OnStateChanged(s, level); });
+    _stateChanged =
+        GameController::StateChanged.Subscribe([this](GameState s, int level) { OnStateChanged(s, level); });
     ApplyCreativeBackground();
 }
 
@@ -70,17 +71,22 @@ void CameraController::ApplyCreativeBackground() {
 
 void CameraController::OnStateChanged(GameState state, int /*level*/) {
     switch (state) {
-    case GameState::Loaded: Init(); break;
-    case GameState::Playing: GameStarted(); break;
-    case GameState::Paused:
-        _isPlaying = false;
-        _enableZoomTrigger = false;
-        break;
-    case GameState::Fail:
-        _isPlaying = false;
-        _enableZoomTrigger = true;
-        break;
-    default: break;
+        case GameState::Loaded:
+            Init();
+            break;
+        case GameState::Playing:
+            GameStarted();
+            break;
+        case GameState::Paused:
+            _isPlaying = false;
+            _enableZoomTrigger = false;
+            break;
+        case GameState::Fail:
+            _isPlaying = false;
+            _enableZoomTrigger = true;
+            break;
+        default:
+            break;
     }
 }
 

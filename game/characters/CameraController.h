@@ -24,8 +24,8 @@ public:
     static constexpr float kFlyInDistance = 100.0f;
     static constexpr float kSkyboxColorDuration = 0.5f;
 
-    float SmoothTime = 0.25f;       // seconds of the position follow
-    float RotationSpeed = 100.0f;   // rotation follow factor per second
+    float SmoothTime = 0.25f;               // seconds of the position follow
+    float RotationSpeed = 100.0f;           // rotation follow factor per second
     ObjectRef<GameObject> CameraReferance;  // the hero's CameraRef, or DungeonCameraRef in dungeon episodes
     tavrill::Camera* Camera = nullptr;
     GameObject* Skybox = nullptr;  // plane behind everything, used only by the creative background

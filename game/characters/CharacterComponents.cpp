@@ -15,7 +15,8 @@ namespace tavrill {
 
 namespace {
 
-template <class V> V PlayerController::* Own(V BasePlayerController::*member) {
+template <class V>
+V PlayerController::*Own(V BasePlayerController::*member) {
     return static_cast<V PlayerController::*>(member);
 }
 

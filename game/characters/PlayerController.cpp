@@ -52,7 +52,10 @@ constexpr float kGroundSampleLength = 5.0f;
 constexpr float kMobSearchSqrDistance = 1000.0f;
 constexpr float kResourceSearchSqrDistance = 20.0f;
 
-template <class T> std::unique_ptr<BaseState<PlayerController>> Make() { return std::make_unique<T>(); }
+template <class T>
+std::unique_ptr<BaseState<PlayerController>> Make() {
+    return std::make_unique<T>();
+}
 
 }  // namespace
 
@@ -105,7 +108,8 @@ void PlayerController::Subscribe() {
     _subscriptions.clear();
     _subscriptions.push_back(ResourceGetherItem::ItemHit.Subscribe(
         [this](ResourceGetherItem* item, BaseResource* resource) { OnResourceGetherItemHit(item, resource); }));
-    _subscriptions.push_back(_stateMachine->StateChanged.Subscribe([this](const std::string& name) { StateName = name; }));
+    _subscriptions.push_back(
+        _stateMachine->StateChanged.Subscribe([this](const std::string& name) { StateName = name; }));
     if (AnimationEventListener) {
         _subscriptions.push_back(
             AnimationEventListener->CanGetResourceEvent.Subscribe([this](bool canGet) { _canGetResource = canGet; }));
@@ -448,7 +452,9 @@ bool PlayerController::ChecMobAround() {
         }
     }
     // The spawner may get its marker after the hero was placed.
-    tavrill::TargetIndicator* marker = _targetIndicator ? _targetIndicator : spawner ? spawner->TargetIndicator : nullptr;
+    tavrill::TargetIndicator* marker = _targetIndicator ? _targetIndicator
+                                       : spawner        ? spawner->TargetIndicator
+                                                        : nullptr;
     if (!nearest) {
         if (marker) marker->HideTargetIndicator();
         return false;
@@ -569,18 +575,24 @@ void PlayerController::OnResourceGetherItemHit(ResourceGetherItem* /*resourceGet
 
 std::vector<ResourceObject*>* PlayerController::ChunksOf(ResourceType type) {
     switch (type) {
-        case ResourceType::Tree: return &WoodResourceObjects;
-        case ResourceType::Stone: return &StoneResourceObjects;
-        case ResourceType::Gold: return &GoldResourceObjects;
+        case ResourceType::Tree:
+            return &WoodResourceObjects;
+        case ResourceType::Stone:
+            return &StoneResourceObjects;
+        case ResourceType::Gold:
+            return &GoldResourceObjects;
     }
     return nullptr;
 }
 
 GameObject* PlayerController::CarryNodeOf(ResourceType type) const {
     switch (type) {
-        case ResourceType::Tree: return WoodResourcesTransform;
-        case ResourceType::Stone: return StoneResourcesTransform;
-        case ResourceType::Gold: return GoldResourcesTransform;
+        case ResourceType::Tree:
+            return WoodResourcesTransform;
+        case ResourceType::Stone:
+            return StoneResourcesTransform;
+        case ResourceType::Gold:
+            return GoldResourcesTransform;
     }
     return nullptr;
 }
@@ -728,9 +740,8 @@ Routine PlayerController::UnlockRoutine(ObjectRef<UnlockEvent> target) {
         Log::Info("_isUnlockAnimationPlaying");
         for (int slot = 0; slot < 8; ++slot) {
             unlockEvent = target.Get();
-            const bool paid =
-                unlockEvent && ConsumeResourceCost(unlockEvent, unlockEvent->PaidCost, unlockEvent->UnlockCost,
-                                                   speedMultiplier);
+            const bool paid = unlockEvent && ConsumeResourceCost(unlockEvent, unlockEvent->PaidCost,
+                                                                 unlockEvent->UnlockCost, speedMultiplier);
             if (!paid) {
                 _isUnlockAnimationPlaying = false;
                 break;
@@ -740,7 +751,8 @@ Routine PlayerController::UnlockRoutine(ObjectRef<UnlockEvent> target) {
             if (!_isUnlockAnimationPlaying) break;
             ResourceObject* chunk = _selectedResourceObjects[static_cast<std::size_t>(slot)];
             if (chunk && !chunk->IsResourceAnimationPlaying && unlockEvent->ResourceTargetTransform)
-                chunk->PlayUnlockAnimation(unlockEvent->ResourceTargetTransform->GetTransform().Position(), &GetTransform());
+                chunk->PlayUnlockAnimation(unlockEvent->ResourceTargetTransform->GetTransform().Position(),
+                                           &GetTransform());
             if (AudioController) AudioController->PlayAudioUnlock(pitchCounter);
             pitchCounter += 1;
             co_await WaitForSeconds{0.1f};
@@ -791,8 +803,8 @@ void PlayerController::SelectResourceObjects(UnlockEvent* unlockEvent) {
     };
     std::vector<ResourceObject*> slots;
     if (wood && stone && gold) {
-        slots = {at(WoodResourceObjects, 0), at(StoneResourceObjects, 1), at(WoodResourceObjects, 2),
-                 at(StoneResourceObjects, 2), at(GoldResourceObjects, 2), at(WoodResourceObjects, 5),
+        slots = {at(WoodResourceObjects, 0),  at(StoneResourceObjects, 1), at(WoodResourceObjects, 2),
+                 at(StoneResourceObjects, 2), at(GoldResourceObjects, 2),  at(WoodResourceObjects, 5),
                  at(StoneResourceObjects, 5), at(GoldResourceObjects, 5)};
     } else if (int kinds = int(wood) + int(stone) + int(gold); kinds == 2) {
         const auto& first = wood ? WoodResourceObjects : StoneResourceObjects;

@@ -19,8 +19,10 @@ bool IsArrowPattern(PowerUpType powerup) {
         case PowerUpType::SidesAndFrontArrow:
         case PowerUpType::TwoFrontArrow:
         case PowerUpType::TwiceFrontAttack:
-        case PowerUpType::BackArrow: return true;
-        default: return false;
+        case PowerUpType::BackArrow:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -35,18 +37,33 @@ void PlayerInfo::AddPowerUp(PowerUpType powerup) {
             Health += 50.0f;
             RaiseHealed();
             break;
-        case PowerUpType::AttackSpeedLow: AttackSpeed += 0.05f; break;
-        case PowerUpType::AttackSpeedHight: AttackSpeed += 0.1f; break;
-        case PowerUpType::CritChanceLow: CritPercentage += 2; break;
-        case PowerUpType::CritChanceHigh: CritPercentage += 5; break;
-        case PowerUpType::AttackPointLow: HitDamage += 5.0f; break;
-        case PowerUpType::AttackPointHight: HitDamage += 10.0f; break;
-        case PowerUpType::HeadShot: HeadShotPercentage += 5; break;
+        case PowerUpType::AttackSpeedLow:
+            AttackSpeed += 0.05f;
+            break;
+        case PowerUpType::AttackSpeedHight:
+            AttackSpeed += 0.1f;
+            break;
+        case PowerUpType::CritChanceLow:
+            CritPercentage += 2;
+            break;
+        case PowerUpType::CritChanceHigh:
+            CritPercentage += 5;
+            break;
+        case PowerUpType::AttackPointLow:
+            HitDamage += 5.0f;
+            break;
+        case PowerUpType::AttackPointHight:
+            HitDamage += 10.0f;
+            break;
+        case PowerUpType::HeadShot:
+            HeadShotPercentage += 5;
+            break;
         case PowerUpType::Heal:
             Health = std::min(Health + 50.0f, MaxHealth);
             RaiseHealed();
             break;
-        default: break;
+        default:
+            break;
     }
     if (tavrill::UserController* user = UserController()) user->SetPowerUps(PowerUpList);
 }

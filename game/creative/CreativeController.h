@@ -142,14 +142,18 @@ public:
     bool SetStoneHitCount(int& hitCount) const { return SetHitCount(hitCount, StoneHitCount); }
     bool SetGoldHitCount(int& hitCount) const { return SetHitCount(hitCount, GoldHitCount); }
     bool SetPlayerArrowSpeed(float& speed) const { return SetIf(EnablePlayerArrowSpeed, speed, PlayerArrowSpeed); }
-    bool SetMobDirectAttackSpeed(float& speed) const { return SetIf(EnableMobAttackSpeed, speed, MobDirectAttackSpeed); }
+    bool SetMobDirectAttackSpeed(float& speed) const {
+        return SetIf(EnableMobAttackSpeed, speed, MobDirectAttackSpeed);
+    }
     bool SetMobTrajectoryAttackSpeed(float& speed) const {
         return SetIf(EnableMobTrajectoryAttackSpeed, speed, MobTrajectoryAttackSpeed);
     }
     bool SetPlayerArrowLifespan(float& lifespan) const {
         return SetIf(EnablePlayerArrowLifespan, lifespan, PlayerArrowLifespan);
     }
-    bool SetMobAttackLifespan(float& lifespan) const { return SetIf(EnableMobAttackLifespan, lifespan, MobAttackLifespan); }
+    bool SetMobAttackLifespan(float& lifespan) const {
+        return SetIf(EnableMobAttackLifespan, lifespan, MobAttackLifespan);
+    }
     bool SetMobTrajectoryAttackLifespan(float& lifespan) const {
         return SetIf(EnableMobTrajectoryAttackLifespan, lifespan, MobTrajectoryAttackLifespan);
     }
@@ -164,7 +168,8 @@ public:
 
 private:
     bool SetHitCount(int& hitCount, int configured) const { return SetIf(EnableCustomHitCount, hitCount, configured); }
-    template <class T> bool SetIf(bool enabled, T& out, T configured) const {
+    template <class T>
+    bool SetIf(bool enabled, T& out, T configured) const {
         if (!IsActive || !enabled) return false;
         out = configured;
         return true;

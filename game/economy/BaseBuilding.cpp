@@ -13,7 +13,8 @@ void BaseBuilding::Awake() {
         _userController = registry->UserController;
         _advertisementController = registry->AdvertisementController;
     }
-    _stateChanged = GameController::StateChanged.Subscribe([this](GameState s, int level) { OnStateChanged(s, level); });
+    _stateChanged =
+        GameController::StateChanged.Subscribe([this](GameState s, int level) { OnStateChanged(s, level); });
     _resourceChanged = PlayerController::ResourceChanged.Subscribe([this] { OnResourceChangedEvent(); });
 }
 

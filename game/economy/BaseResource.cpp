@@ -19,7 +19,8 @@ constexpr float kShakeSeconds = 0.4f;
 }  // namespace
 
 void BaseResource::Awake() {
-    if (ControllerManager* registry = ControllerManager::Instance.Get()) _creativeController = registry->CreativeController;
+    if (ControllerManager* registry = ControllerManager::Instance.Get())
+        _creativeController = registry->CreativeController;
     InitReource();
 }
 
@@ -33,9 +34,15 @@ void BaseResource::InitReource() {
     CreativeController* creative = _creativeController ? _creativeController : CreativeController::Instance.Get();
     if (creative && creative->IsActive && creative->EnableCustomHitCount) {
         switch (ResourceType) {
-            case tavrill::ResourceType::Tree: MaxHitCount = creative->TreeHitCount; break;
-            case tavrill::ResourceType::Stone: MaxHitCount = creative->StoneHitCount; break;
-            case tavrill::ResourceType::Gold: MaxHitCount = creative->GoldHitCount; break;
+            case tavrill::ResourceType::Tree:
+                MaxHitCount = creative->TreeHitCount;
+                break;
+            case tavrill::ResourceType::Stone:
+                MaxHitCount = creative->StoneHitCount;
+                break;
+            case tavrill::ResourceType::Gold:
+                MaxHitCount = creative->GoldHitCount;
+                break;
         }
     }
     SpawnResource();
@@ -66,7 +73,8 @@ int BaseResource::GetResource(int level, bool& canGet, bool& hasResource) {
         return 0;
     }
     ++CurrentHitCount;
-    int percentage = 100 - static_cast<int>(static_cast<float>(CurrentHitCount) * 100.0f / static_cast<float>(MaxHitCount));
+    int percentage =
+        100 - static_cast<int>(static_cast<float>(CurrentHitCount) * 100.0f / static_cast<float>(MaxHitCount));
     if (int model = SelectResourceObject(percentage); model >= 0) ChangeResourceObject(model);
     DoResourceGetherAnimation();
     hasResource = HasResource();

@@ -18,10 +18,10 @@ class GameObject;
 // regrows after RespawnTime, a partly gathered one returns to full when left alone.
 class BaseResource : public Component {
 public:
-    int MaxHitCount = 10;          // accepted hits until exhausted
-    float RespawnTime = 2.0f;      // seconds: regrow delay, and idle time before a partial node refills
-    float GetherWaitTime = 0.5f;   // seconds between two accepted hits
-    tavrill::Collider* Collider = nullptr;  // the node's trigger volume
+    int MaxHitCount = 10;                      // accepted hits until exhausted
+    float RespawnTime = 2.0f;                  // seconds: regrow delay, and idle time before a partial node refills
+    float GetherWaitTime = 0.5f;               // seconds between two accepted hits
+    tavrill::Collider* Collider = nullptr;     // the node's trigger volume
     std::vector<GameObject*> ResourceObjects;  // models from full (0) to most depleted
     tavrill::ResourceType ResourceType = tavrill::ResourceType::Tree;
     int CurrentHitCount = 0;

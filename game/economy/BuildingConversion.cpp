@@ -142,7 +142,8 @@ BuildingConversion::Resume BuildingConversion::ResumeAfter(int lastInputAmount, 
 }
 
 void BuildingConversion::LoadBuildingData() {
-    ConversionModel* saved = _episodeDataController ? _episodeDataController->GetBuildingConversionData(BuildingId) : nullptr;
+    ConversionModel* saved =
+        _episodeDataController ? _episodeDataController->GetBuildingConversionData(BuildingId) : nullptr;
     if (!saved || saved->LastInputAmount <= 0) return;
     long long elapsed = static_cast<long long>(Now()) - saved->LastInputTime;
     if (elapsed < 0) Log::Warning("BuildingConversion: the clock is behind the saved conversion; nothing is credited");

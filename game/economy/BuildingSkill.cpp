@@ -12,7 +12,8 @@ namespace tavrill {
 
 void BuildingSkill::Init() {
     BaseBuilding::Init();
-    if (ControllerManager* registry = ControllerManager::Instance.Get()) _analyticsController = registry->AnalyticsController;
+    if (ControllerManager* registry = ControllerManager::Instance.Get())
+        _analyticsController = registry->AnalyticsController;
     UpdateCost();
     if (BuildingSkillUI) BuildingSkillUI->Init(&GetTransform(), Offer, HeroStock(), Cost);
 }
@@ -26,12 +27,18 @@ tavrill::Cost BuildingSkill::HeroStock() const {
 int BuildingSkill::SkillLevel() const {
     if (!_userController) return 1;
     switch (Offer) {
-        case OfferType::Power: return _userController->GetPowerLevel();
-        case OfferType::Strength: return _userController->GetStrengthLevel();
-        case OfferType::Agility: return _userController->GetAgilityLevel();
-        case OfferType::WoodCutting: return _userController->GetWoodCuttingLevel();
-        case OfferType::StoneMining: return _userController->GetStoneMiningLevel();
-        default: return 1;
+        case OfferType::Power:
+            return _userController->GetPowerLevel();
+        case OfferType::Strength:
+            return _userController->GetStrengthLevel();
+        case OfferType::Agility:
+            return _userController->GetAgilityLevel();
+        case OfferType::WoodCutting:
+            return _userController->GetWoodCuttingLevel();
+        case OfferType::StoneMining:
+            return _userController->GetStoneMiningLevel();
+        default:
+            return 1;
     }
 }
 
@@ -40,12 +47,21 @@ void BuildingSkill::UpdateCost() {
     int u = EconomyUtil::GetUpgradeCost(level);
     int g = EconomyUtil::GetGoldUpgradeCost(level);
     switch (Offer) {
-        case OfferType::Power: Cost.Stone = 10 * u, Cost.Gold = g; break;
+        case OfferType::Power:
+            Cost.Stone = 10 * u, Cost.Gold = g;
+            break;
         case OfferType::Strength:
-        case OfferType::Agility: Cost.Wood = 10 * u, Cost.Gold = g; break;
-        case OfferType::WoodCutting: Cost.Stone = u; break;
-        case OfferType::StoneMining: Cost.Wood = u; break;
-        default: break;  // a heal keeps the price set on the building
+        case OfferType::Agility:
+            Cost.Wood = 10 * u, Cost.Gold = g;
+            break;
+        case OfferType::WoodCutting:
+            Cost.Stone = u;
+            break;
+        case OfferType::StoneMining:
+            Cost.Wood = u;
+            break;
+        default:
+            break;  // a heal keeps the price set on the building
     }
 }
 
@@ -119,7 +135,8 @@ void BuildingSkill::ApplyOffer(int newLevel) {
             info.Health = info.MaxHealth;
             _playerController->PlayerHealed.Raise(_playerController);
             return;
-        default: return;
+        default:
+            return;
     }
     // The analytics skill event joins here once the analytics layer has its events.
     PlayerLevelGained.Raise(Offer, newLevel);

@@ -31,8 +31,26 @@ enum class PowerUpType {
 enum class EpisodeType { Normal = 0, Boss = 1, UnlockDungeon = 2, Dungeon = 3 };
 enum class AttackType { Normal = 0, Crit = 1, HeadShot = 2 };
 enum class TeleportGateType { DungeonEpisode = 0, Episode = 1 };
-enum class StateType { None = 0, Idle = 1, Move = 2, Attack = 3, ResourceGether = 4, Dead = 5, MoveResourceGether = 6, Swim = 7 };
-enum class OfferType { Power = 0, Strength = 1, Agility = 2, Heal = 3, WoodCutting = 4, StoneMining = 5, WoodToGold = 6, StoneToGold = 7 };
+enum class StateType {
+    None = 0,
+    Idle = 1,
+    Move = 2,
+    Attack = 3,
+    ResourceGether = 4,
+    Dead = 5,
+    MoveResourceGether = 6,
+    Swim = 7
+};
+enum class OfferType {
+    Power = 0,
+    Strength = 1,
+    Agility = 2,
+    Heal = 3,
+    WoodCutting = 4,
+    StoneMining = 5,
+    WoodToGold = 6,
+    StoneToGold = 7
+};
 enum class MobType { Normal = 0, Boss = 1 };
 enum class MobName {
     Burrow = 0,

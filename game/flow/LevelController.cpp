@@ -20,7 +20,8 @@ void LevelController::Awake() {
         _episodeDataController = registry->EpisodeDataController;
         _userController = registry->UserController;
     }
-    _stateChanged = GameController::StateChanged.Subscribe([this](GameState s, int level) { OnStateChanged(s, level); });
+    _stateChanged =
+        GameController::StateChanged.Subscribe([this](GameState s, int level) { OnStateChanged(s, level); });
 }
 
 void LevelController::Init() {
@@ -76,7 +77,8 @@ void LevelController::BuildFromTemplate(const GameObject& levelTemplate) {
 }
 
 void LevelController::LoadEpisodeData(BaseEpisode& episode) {
-    EpisodeData* data = _episodeDataController ? _episodeDataController->GetEpisodeDataFromNo(episode.EpisodeNo) : nullptr;
+    EpisodeData* data =
+        _episodeDataController ? _episodeDataController->GetEpisodeDataFromNo(episode.EpisodeNo) : nullptr;
     if (data)
         episode.LoadData(*data);
     else

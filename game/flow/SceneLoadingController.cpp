@@ -2,11 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "game/progress/Prefs.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "game/flow/ControllerManager.h"
 #include "game/progress/EpisodeDataController.h"
+#include "game/progress/Prefs.h"
 
 namespace tavrill {
 
@@ -20,9 +20,11 @@ Tween FadeCurtain(Image* curtain, float alpha, float seconds) {
 
 void SceneLoadingController::OpenScene(const std::string& sceneName, SceneTransition transition) {
     auto load = [this, sceneName] {
-        _sceneChanged = SceneManager::ActiveSceneChanged().Subscribe([this](Scene*, Scene*) { OnActiveSceneChanged(); });
+        _sceneChanged =
+            SceneManager::ActiveSceneChanged().Subscribe([this](Scene*, Scene*) { OnActiveSceneChanged(); });
         // The hero's stock goes into the record before the hero goes with its scene.
-        if (ControllerManager* registry = ControllerManager::Instance.Get(); registry && registry->EpisodeDataController)
+        if (ControllerManager* registry = ControllerManager::Instance.Get();
+            registry && registry->EpisodeDataController)
             registry->EpisodeDataController->StorePendingResources();
         FlushPrefs();
         SceneManager::LoadScene(sceneName);

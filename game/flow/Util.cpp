@@ -15,8 +15,10 @@ int g_millisecondsOverride = 0;
 
 int Util::GetLayer(CharacterType characterType) {
     switch (characterType) {
-        case CharacterType::Enemy: return Layers::Enemy;
-        case CharacterType::Me: return Layers::Hero;
+        case CharacterType::Enemy:
+            return Layers::Enemy;
+        case CharacterType::Me:
+            return Layers::Hero;
     }
     return 0;
 }

@@ -50,7 +50,8 @@ public:
     // Tests (and only tests) pin the clock; nullopt returns to the real one.
     static void OverrideNow(std::optional<std::int64_t> utcSeconds, int milliseconds = 0);
 
-    template <class T> static void Shuffle(std::vector<T>& items) {
+    template <class T>
+    static void Shuffle(std::vector<T>& items) {
         for (std::size_t i = items.size(); i-- > 1;) {
             std::uniform_int_distribution<std::size_t> pick(0, i);
             std::swap(items[pick(Rng())], items[i]);

@@ -4,16 +4,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/characters/PlayerController.h"
+#include "game/economy/BuildingConversion.h"
 #include "game/flow/ControllerManager.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
 #include "game/progress/StoredRecord.h"
 #include "game/progress/UserController.h"
 #include "game/world/BaseEpisode.h"
-#include "game/characters/PlayerController.h"
-#include "game/world/SpawnManager.h"
-#include "game/economy/BuildingConversion.h"
 #include "game/world/Land.h"
+#include "game/world/SpawnManager.h"
 #include "game/world/UnlockEvent.h"
 
 namespace tavrill {
@@ -24,10 +24,11 @@ UnlockEventData SnapshotOf(const UnlockEvent& e) {
 }
 constexpr StoredRecordKeys kEpisodeKeys{EpisodeDataController::kEpisodesKey, EpisodeDataController::kEpisodesHashKey,
                                         true};
-}
+}  // namespace
 
 void EpisodeDataController::Awake() {
-    _stateChanged = GameController::StateChanged.Subscribe([this](GameState s, int level) { OnStateChanged(s, level); });
+    _stateChanged =
+        GameController::StateChanged.Subscribe([this](GameState s, int level) { OnStateChanged(s, level); });
     _resourceChanged = PlayerController::ResourceChanged.Subscribe([this] { OnResourceChanged(); });
     _worldChanges.push_back(Land::LandUnlocked.Subscribe([this](Land* land) {
         if (land) OnLandUnlocked(land->LandNo);
@@ -126,7 +127,8 @@ void EpisodeDataController::OnSaveConversion(int buildingId, int time, int amoun
     EpisodeData* data = CurrentEpisodeData();
     if (!data) return;
     auto& list = data->Conversions;
-    auto it = std::find_if(list.begin(), list.end(), [&](const ConversionModel& c) { return c.BuildingId == buildingId; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const ConversionModel& c) { return c.BuildingId == buildingId; });
     if (it != list.end()) {
         it->LastInputTime = time;
         it->LastInputAmount = amount;

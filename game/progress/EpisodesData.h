@@ -15,9 +15,12 @@ struct UnlockEventData {
     int PaidKey = 0;
     bool Unlocked = false;
     static constexpr auto Fields() {
-        return std::tuple{Field("Id", &UnlockEventData::Id), Field("PaidGold", &UnlockEventData::PaidGold),
-                          Field("PaidStone", &UnlockEventData::PaidStone), Field("PaidWood", &UnlockEventData::PaidWood),
-                          Field("PaidKey", &UnlockEventData::PaidKey), Field("Unlocked", &UnlockEventData::Unlocked)};
+        return std::tuple{Field("Id", &UnlockEventData::Id),
+                          Field("PaidGold", &UnlockEventData::PaidGold),
+                          Field("PaidStone", &UnlockEventData::PaidStone),
+                          Field("PaidWood", &UnlockEventData::PaidWood),
+                          Field("PaidKey", &UnlockEventData::PaidKey),
+                          Field("Unlocked", &UnlockEventData::Unlocked)};
     }
 };
 
@@ -43,10 +46,10 @@ struct EpisodeData {
     std::vector<UnlockEventData> UnlockEvents;
     std::vector<ConversionModel> Conversions;
     static constexpr auto Fields() {
-        return std::tuple{Field("EpisodeNo", &EpisodeData::EpisodeNo), Field("UnlockedLands", &EpisodeData::UnlockedLands),
-                          Field("UnlockedDungeons", &EpisodeData::UnlockedDungeons),
-                          Field("UnlockEvents", &EpisodeData::UnlockEvents),
-                          Field("Conversions", &EpisodeData::Conversions)};
+        return std::tuple{
+            Field("EpisodeNo", &EpisodeData::EpisodeNo), Field("UnlockedLands", &EpisodeData::UnlockedLands),
+            Field("UnlockedDungeons", &EpisodeData::UnlockedDungeons),
+            Field("UnlockEvents", &EpisodeData::UnlockEvents), Field("Conversions", &EpisodeData::Conversions)};
     }
 };
 

@@ -10,7 +10,8 @@ std::string ReadStoredText(const StoredRecordKeys& keys, StoredRecordStatus& sta
     }
     std::string text = prefs.GetString(keys.key);
     if (prefs.HasKey(keys.hashKey)) {
-        if (keys.digested && prefs.GetString(keys.hashKey) != HashStringHelper::GetSha256Hash(text, HashStringHelper::RecordSalt())) {
+        if (keys.digested &&
+            prefs.GetString(keys.hashKey) != HashStringHelper::GetSha256Hash(text, HashStringHelper::RecordSalt())) {
             status = StoredRecordStatus::DigestMismatch;
             return {};
         }

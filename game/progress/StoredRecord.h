@@ -28,7 +28,8 @@ struct StoredRecordKeys {
 std::string ReadStoredText(const StoredRecordKeys& keys, StoredRecordStatus& status);
 void KeepUnreadable(std::string_view key, const std::string& text);
 
-template <Record T> StoredRecordStatus LoadStoredRecord(const StoredRecordKeys& keys, T& record) {
+template <Record T>
+StoredRecordStatus LoadStoredRecord(const StoredRecordKeys& keys, T& record) {
     StoredRecordStatus status = StoredRecordStatus::Missing;
     std::string json = ReadStoredText(keys, status);
     if (status != StoredRecordStatus::Loaded) return status;
@@ -40,11 +41,13 @@ template <Record T> StoredRecordStatus LoadStoredRecord(const StoredRecordKeys& 
     return StoredRecordStatus::Loaded;
 }
 
-template <Record T> void SaveStoredRecord(const StoredRecordKeys& keys, const T& record) {
+template <Record T>
+void SaveStoredRecord(const StoredRecordKeys& keys, const T& record) {
     std::string json = WriteRecordJson(record);
     Prefs().SetString(keys.key, json);
-    Prefs().SetString(keys.hashKey, keys.digested ? HashStringHelper::GetSha256Hash(json, HashStringHelper::RecordSalt())
-                                                  : std::string("null"));
+    Prefs().SetString(keys.hashKey, keys.digested
+                                        ? HashStringHelper::GetSha256Hash(json, HashStringHelper::RecordSalt())
+                                        : std::string("null"));
 }
 
 }  // namespace tavrill

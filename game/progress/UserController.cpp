@@ -16,7 +16,8 @@ namespace tavrill {
 namespace {
 constexpr StoredRecordKeys kUserKeys{UserController::kUserKey, UserController::kUserHashKey, true};
 
-template <class T> bool Contains(const std::vector<T>& list, const T& value) {
+template <class T>
+bool Contains(const std::vector<T>& list, const T& value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 }  // namespace
@@ -157,8 +158,8 @@ void UserController::SetPowerUps(const std::vector<PowerUpType>& powerups) {
 }
 
 DungeonInfos UserController::GetDungeonInfos() const {
-    DungeonInfos infos{_currentUser.DungeonNo, _currentUser.DungeonHealth, _currentUser.UserLevel,
-                       _currentUser.DungeonGold, {}};
+    DungeonInfos infos{
+        _currentUser.DungeonNo, _currentUser.DungeonHealth, _currentUser.UserLevel, _currentUser.DungeonGold, {}};
     for (int p : _currentUser.PowerupList) infos.PowerUps.push_back(static_cast<PowerUpType>(p));
     return infos;
 }

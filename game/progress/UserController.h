@@ -216,11 +216,13 @@ private:
     static bool Owns(const std::vector<int>& inventory, int index);
     void SetSkin(int& field, int index);
     Routine RetrySetNickname(std::string nickname, float wait);
-    template <class T, class V> void SetForced(T& field, const V& value) {
+    template <class T, class V>
+    void SetForced(T& field, const V& value) {
         field = value;
         SaveCurrentUser(true);
     }
-    template <class T, class V> void SetUnflushed(T& field, const V& value) {
+    template <class T, class V>
+    void SetUnflushed(T& field, const V& value) {
         field = value;
         SaveCurrentUser(false);
     }

@@ -49,7 +49,8 @@ void BuildingConversionUI::Refresh(bool enableOffer1, bool enableOffer2, int off
     SetText(Offer1OutputText, offer1Gold);
     SetText(Offer2OutputText, offer2Gold);
     if (Offer1RectTransform)
-        Offer1RectTransform->SetAnchoredPosition({enableOffer2 ? -kPosX : 0.0f, Offer1RectTransform->AnchoredPosition().y});
+        Offer1RectTransform->SetAnchoredPosition(
+            {enableOffer2 ? -kPosX : 0.0f, Offer1RectTransform->AnchoredPosition().y});
 }
 
 void BuildingConversionUI::UpdateProgressText(int progressAmount) { SetText(ProgressText, progressAmount); }

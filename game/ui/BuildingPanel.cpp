@@ -46,8 +46,8 @@ void BuildingPanel::Start() {
 void BuildingPanel::SetBuilding(Transform* buildingTransform, OfferType offerType) {
     _buildingTransform = buildingTransform;
     _offerType = offerType;
-    _rewardedClicked = RewardedButton ? RewardedButton->OnClick.Subscribe([this] { OnRewardedButtonClicked(); })
-                                      : Subscription{};
+    _rewardedClicked =
+        RewardedButton ? RewardedButton->OnClick.Subscribe([this] { OnRewardedButtonClicked(); }) : Subscription{};
 }
 
 void BuildingPanel::OpenUI() {

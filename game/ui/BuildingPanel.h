@@ -4,8 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Button.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "game/flow/GameEnums.h"
 
 namespace tavrill {
@@ -50,9 +50,11 @@ protected:
     // Remembers the building and sends the rewarded button's taps to this panel.
     void SetBuilding(Transform* buildingTransform, OfferType offerType);
     // The building this panel hangs over, as T (null when it is not one).
-    template <class T> T* Building() const;
+    template <class T>
+    T* Building() const;
     // A tap on a button of the panel calls the building's operation.
-    template <class T> Subscription Forward(Button* button, void (T::*operation)());
+    template <class T>
+    Subscription Forward(Button* button, void (T::*operation)());
     void HandleRewardedEnabled();
     void FollowBuilding();
 
@@ -67,11 +69,13 @@ private:
     Subscription _rewardedClicked;
 };
 
-template <class T> T* BuildingPanel::Building() const {
+template <class T>
+T* BuildingPanel::Building() const {
     return _buildingTransform ? _buildingTransform->GetGameObject()->GetComponent<T>() : nullptr;
 }
 
-template <class T> Subscription BuildingPanel::Forward(Button* button, void (T::*operation)()) {
+template <class T>
+Subscription BuildingPanel::Forward(Button* button, void (T::*operation)()) {
     T* building = Building<T>();
     if (!button || !building) return {};
     // The panel lives under its building, so the building outlives the subscription.

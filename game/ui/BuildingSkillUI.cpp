@@ -23,13 +23,20 @@ void ShowRow(RectTransform* row, bool shown) {
 
 const char* BuildingSkillUI::TitleFor(OfferType offerType) {
     switch (offerType) {
-    case OfferType::Power: return "Power +1";
-    case OfferType::Strength: return "Strength +1";
-    case OfferType::Agility: return "Agility +1";
-    case OfferType::Heal: return "Heal";
-    case OfferType::WoodCutting: return "Wood Cutting +1";
-    case OfferType::StoneMining: return "Stone Mining +1";
-    default: return nullptr;
+        case OfferType::Power:
+            return "Power +1";
+        case OfferType::Strength:
+            return "Strength +1";
+        case OfferType::Agility:
+            return "Agility +1";
+        case OfferType::Heal:
+            return "Heal";
+        case OfferType::WoodCutting:
+            return "Wood Cutting +1";
+        case OfferType::StoneMining:
+            return "Stone Mining +1";
+        default:
+            return nullptr;
     }
 }
 
@@ -48,8 +55,9 @@ void BuildingSkillUI::Init(Transform* buildingTransform, OfferType offerType, co
 
 void BuildingSkillUI::LayoutCostRows() {
     _rectTransforms.clear();
-    const std::pair<RectTransform*, int> rows[] = {
-        {GoldRectTransform, _totalCost.Gold}, {StoneRectTransform, _totalCost.Stone}, {WoodRectTransform, _totalCost.Wood}};
+    const std::pair<RectTransform*, int> rows[] = {{GoldRectTransform, _totalCost.Gold},
+                                                   {StoneRectTransform, _totalCost.Stone},
+                                                   {WoodRectTransform, _totalCost.Wood}};
     for (auto [row, amount] : rows) {
         ShowRow(row, amount > 0);
         if (row && amount > 0) _rectTransforms.push_back(row);
@@ -84,15 +92,17 @@ void BuildingSkillUI::DetermineReward() {
     int amount = 0;
     UiIcon icon = GoldSprite;
     switch (pick) {
-    case Pick::Gold: amount = _rewardCost.Gold = _totalCost.Gold; break;
-    case Pick::Stone:
-        amount = _rewardCost.Stone = _totalCost.Stone;
-        icon = StoneSprite;
-        break;
-    case Pick::Wood:
-        amount = _rewardCost.Wood = _totalCost.Wood;
-        icon = WoodSprite;
-        break;
+        case Pick::Gold:
+            amount = _rewardCost.Gold = _totalCost.Gold;
+            break;
+        case Pick::Stone:
+            amount = _rewardCost.Stone = _totalCost.Stone;
+            icon = StoneSprite;
+            break;
+        case Pick::Wood:
+            amount = _rewardCost.Wood = _totalCost.Wood;
+            icon = WoodSprite;
+            break;
     }
     if (AdText) AdText->SetContent("GET  " + EconomyUtil::GetCurrencyString(amount));
     if (ResourceImage) ResourceImage->SetSprite(UiIcons::Current().Sprite(icon));

@@ -48,7 +48,10 @@ Tween FadeGroup(CanvasGroup* group, float to, float duration) {
 Tween MoveY(RectTransform* rect, float to, float duration) {
     return Tween::To<float>(
         rect, [rect] { return rect->AnchoredPosition().y; },
-        [rect](const float& y) { rect->SetAnchoredPosition({rect->AnchoredPosition().x, y}); }, to, duration);
+        [rect](const float& y) {
+            rect->SetAnchoredPosition({rect->AnchoredPosition().x, y});
+        },
+        to, duration);
 }
 
 std::string LevelLine(const char* head, int level, int point, int maxPoint) {
@@ -100,7 +103,8 @@ void GameplayUI::SubscribeToGameplay() {
     s.push_back(GameController::StateChanged.Subscribe([this](GameState st, int level) { OnStateChanged(st, level); }));
     s.push_back(SpawnManager::GoldEarned.Subscribe([this](int amount) { OnGoldEarned(amount); }));
     s.push_back(SpawnManager::MobCountChanged.Subscribe([this](int count) { OnMobCountChanged(count); }));
-    s.push_back(BuildingSkill::PlayerLevelGained.Subscribe([this](OfferType o, int level) { OnSkillGained(o, level); }));
+    s.push_back(
+        BuildingSkill::PlayerLevelGained.Subscribe([this](OfferType o, int level) { OnSkillGained(o, level); }));
     s.push_back(BuildingConversion::ResourcesUpdated.Subscribe([this] { OnResourcesUpdated(); }));
 }
 
@@ -130,20 +134,27 @@ void GameplayUI::ShowCanvas(bool shown) {
 
 void GameplayUI::OnStateChanged(GameState state, int /*level*/) {
     switch (state) {
-    case GameState::Menu:
-    case GameState::Loading: ShowCanvas(false); break;
-    case GameState::Loaded: Init(); break;
-    case GameState::Playing: ShowCanvas(true); break;
-    case GameState::Win:
-    case GameState::Fail: {
-        float delay = 0.0f;
-        if (_creativeController && _creativeController->GetEndGamePageDelay(delay))
-            StartRoutine(HideCanvasAfter(delay));
-        else
+        case GameState::Menu:
+        case GameState::Loading:
             ShowCanvas(false);
-        break;
-    }
-    default: break;
+            break;
+        case GameState::Loaded:
+            Init();
+            break;
+        case GameState::Playing:
+            ShowCanvas(true);
+            break;
+        case GameState::Win:
+        case GameState::Fail: {
+            float delay = 0.0f;
+            if (_creativeController && _creativeController->GetEndGamePageDelay(delay))
+                StartRoutine(HideCanvasAfter(delay));
+            else
+                ShowCanvas(false);
+            break;
+        }
+        default:
+            break;
     }
 }
 
@@ -194,9 +205,12 @@ PlayerController* GameplayUI::Player() const {
 
 Text* GameplayUI::CounterText(Counter counter) const {
     switch (counter) {
-    case Counter::Wood: return WoodText;
-    case Counter::Stone: return StoneText;
-    case Counter::Gold: return GoldText;
+        case Counter::Wood:
+            return WoodText;
+        case Counter::Stone:
+            return StoneText;
+        case Counter::Gold:
+            return GoldText;
     }
     return nullptr;
 }
@@ -205,9 +219,12 @@ int GameplayUI::CounterAmount(Counter counter) const {
     PlayerController* hero = Player();
     if (!hero) return 0;
     switch (counter) {
-    case Counter::Wood: return hero->PlayerInfo.Wood;
-    case Counter::Stone: return hero->PlayerInfo.Stone;
-    case Counter::Gold: return hero->PlayerInfo.Gold;
+        case Counter::Wood:
+            return hero->PlayerInfo.Wood;
+        case Counter::Stone:
+            return hero->PlayerInfo.Stone;
+        case Counter::Gold:
+            return hero->PlayerInfo.Gold;
     }
     return 0;
 }
@@ -224,11 +241,15 @@ void GameplayUI::RedrawAllCounters() {
     RedrawCounter(Counter::Stone);
 }
 
-void GameplayUI::OnWoodGethered(PlayerController*, const glm::vec3& at, int n) { ShowGatherPopup(Counter::Wood, at, n); }
+void GameplayUI::OnWoodGethered(PlayerController*, const glm::vec3& at, int n) {
+    ShowGatherPopup(Counter::Wood, at, n);
+}
 void GameplayUI::OnStoneGethered(PlayerController*, const glm::vec3& at, int n) {
     ShowGatherPopup(Counter::Stone, at, n);
 }
-void GameplayUI::OnGoldGethered(PlayerController*, const glm::vec3& at, int n) { ShowGatherPopup(Counter::Gold, at, n); }
+void GameplayUI::OnGoldGethered(PlayerController*, const glm::vec3& at, int n) {
+    ShowGatherPopup(Counter::Gold, at, n);
+}
 void GameplayUI::OnWoodConsumed() { RedrawCounter(Counter::Wood); }
 void GameplayUI::OnStoneConsumed() { RedrawCounter(Counter::Stone); }
 void GameplayUI::OnGoldConsumed() { RedrawCounter(Counter::Gold); }
@@ -243,7 +264,9 @@ float GameplayUI::CanvasScale() const {
 void GameplayUI::ShowGatherPopup(Counter counter, const glm::vec3& hitPoint, int amount) {
     RedrawCounter(counter);
     if (_creativeController && !_creativeController->ShowGetherUI()) return;
-    GameObject* prefab = counter == Counter::Wood ? WoodUIPrefab : counter == Counter::Stone ? StoneUIPrefab : GoldUIPrefab;
+    GameObject* prefab = counter == Counter::Wood    ? WoodUIPrefab
+                         : counter == Counter::Stone ? StoneUIPrefab
+                                                     : GoldUIPrefab;
     if (!prefab || !Canvas || !CameraController) return;
     const glm::vec3 screen = CameraController->WorldToScreenPoint(hitPoint);
     GameObject* popup = ObjectPool::Current().Spawn(*prefab, &Canvas->GetTransform());
@@ -254,7 +277,7 @@ void GameplayUI::ShowGatherPopup(Counter counter, const glm::vec3& hitPoint, int
     ++_activePopups;
     const float rise = 0.1f * ScreenHeight() / CanvasScale();
     Text* label = CounterText(counter);
-    const glm::vec3 savedScale = counter == Counter::Wood ? _woodTextScale
+    const glm::vec3 savedScale = counter == Counter::Wood    ? _woodTextScale
                                  : counter == Counter::Stone ? _stoneTextScale
                                                              : _goldTextScale;
     ObjectRef<GameObject> popupRef(popup);
@@ -313,7 +336,8 @@ void GameplayUI::FollowJoystick() {
     if (!Joystick) return;
     // The base rests where the joystick rests and jumps to a new press; the handle follows the drag.
     if (JoystickBackground)
-        if (RectTransform* rect = JoystickBackground->GetRectTransform()) rect->SetScreenPosition(Joystick->BaseCentre());
+        if (RectTransform* rect = JoystickBackground->GetRectTransform())
+            rect->SetScreenPosition(Joystick->BaseCentre());
     if (JoystickHandle)
         if (RectTransform* rect = JoystickHandle->GetRectTransform()) {
             const glm::vec2 d = Joystick->Direction();

@@ -9,9 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/flow/LevelController.h"
-#include "game/world/SpawnManager.h"
 #include "game/characters/CameraController.h"
+#include "game/flow/LevelController.h"
 #include "game/ui/BuildingConversionUI.h"
 #include "game/ui/BuildingSkillUI.h"
 #include "game/ui/CostUI.h"
@@ -20,6 +19,7 @@
 #include "game/ui/PlayerSkillLevelUI.h"
 #include "game/ui/ResourceUI.h"
 #include "game/ui/TargetIndicator.h"
+#include "game/world/SpawnManager.h"
 
 namespace tavrill {
 
@@ -58,11 +58,12 @@ void RegisterJoystick() {
     ComponentRegistry::Register<JoystickArea>("JoystickArea").Field("Joystick", &JoystickArea::Joystick);
 }
 
-template <class P> void RegisterPopup(const char* name) {
+template <class P>
+void RegisterPopup(const char* name) {
     ComponentRegistry::Register<P>(name)
-        .Field("ResourceText", static_cast<Text* P::*>(&P::ResourceText))
-        .Field("CanvasGroup", static_cast<CanvasGroup* P::*>(&P::CanvasGroup))
-        .Field("RectTransform", static_cast<RectTransform* P::*>(&P::RectTransform));
+        .Field("ResourceText", static_cast<Text * P::*>(&P::ResourceText))
+        .Field("CanvasGroup", static_cast<CanvasGroup * P::*>(&P::CanvasGroup))
+        .Field("RectTransform", static_cast<RectTransform * P::*>(&P::RectTransform));
 }
 
 void RegisterHud() {
@@ -114,16 +115,17 @@ void RegisterHud() {
         .Field("PowerSprite", &S::PowerSprite);
 }
 
-template <class P> TypeRegistration<P> RegisterPanel(const char* name) {
+template <class P>
+TypeRegistration<P> RegisterPanel(const char* name) {
     return ComponentRegistry::Register<P>(name)
-        .Field("Canvas", static_cast<Canvas* P::*>(&P::Canvas))
-        .Field("CanvasGroup", static_cast<CanvasGroup* P::*>(&P::CanvasGroup))
-        .Field("CanvasContentTop", static_cast<GameObject* P::*>(&P::CanvasContentTop))
-        .Field("CanvasContentBottom", static_cast<GameObject* P::*>(&P::CanvasContentBottom))
-        .Field("CanvasContentTopRectTransform", static_cast<RectTransform* P::*>(&P::CanvasContentTopRectTransform))
+        .Field("Canvas", static_cast<Canvas * P::*>(&P::Canvas))
+        .Field("CanvasGroup", static_cast<CanvasGroup * P::*>(&P::CanvasGroup))
+        .Field("CanvasContentTop", static_cast<GameObject * P::*>(&P::CanvasContentTop))
+        .Field("CanvasContentBottom", static_cast<GameObject * P::*>(&P::CanvasContentBottom))
+        .Field("CanvasContentTopRectTransform", static_cast<RectTransform * P::*>(&P::CanvasContentTopRectTransform))
         .Field("CanvasContentBottomRectTransform",
-               static_cast<RectTransform* P::*>(&P::CanvasContentBottomRectTransform))
-        .Field("RewardedButton", static_cast<Button* P::*>(&P::RewardedButton));
+               static_cast<RectTransform * P::*>(&P::CanvasContentBottomRectTransform))
+        .Field("RewardedButton", static_cast<Button * P::*>(&P::RewardedButton));
 }
 
 void RegisterPanels() {

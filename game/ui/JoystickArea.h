@@ -10,9 +10,9 @@ class VirtualJoystick;
 // resized window or a rotated phone still steers from the same region.
 class JoystickArea : public Component {
 public:
-    static constexpr float kAreaTop = 0.35f;       // fraction of the height where the drag area starts
-    static constexpr float kRestHeight = 0.8f;     // resting base centre, fraction of the height
-    static constexpr float kRadiusFraction = 0.12f; // handle travel, fraction of the width
+    static constexpr float kAreaTop = 0.35f;         // fraction of the height where the drag area starts
+    static constexpr float kRestHeight = 0.8f;       // resting base centre, fraction of the height
+    static constexpr float kRadiusFraction = 0.12f;  // handle travel, fraction of the width
 
     VirtualJoystick* Joystick = nullptr;  // on this object when not set
 

@@ -14,12 +14,23 @@ void PlayerSkillLevelUI::Init(OfferType offerType) {
     if (AmountText) AmountText->SetContent("+1");
     if (!ShownImage) return;
     switch (offerType) {
-    case OfferType::Power: ShownImage->SetSprite(UiIcons::Current().Sprite(PowerSprite)); break;
-    case OfferType::Strength: ShownImage->SetSprite(UiIcons::Current().Sprite(StrengthSprite)); break;
-    case OfferType::Agility: ShownImage->SetSprite(UiIcons::Current().Sprite(AgilitySprite)); break;
-    case OfferType::WoodCutting: ShownImage->SetSprite(UiIcons::Current().Sprite(AxeSprite)); break;
-    case OfferType::StoneMining: ShownImage->SetSprite(UiIcons::Current().Sprite(PickaxeSprite)); break;
-    default: break;  // other offers keep the icon as it was
+        case OfferType::Power:
+            ShownImage->SetSprite(UiIcons::Current().Sprite(PowerSprite));
+            break;
+        case OfferType::Strength:
+            ShownImage->SetSprite(UiIcons::Current().Sprite(StrengthSprite));
+            break;
+        case OfferType::Agility:
+            ShownImage->SetSprite(UiIcons::Current().Sprite(AgilitySprite));
+            break;
+        case OfferType::WoodCutting:
+            ShownImage->SetSprite(UiIcons::Current().Sprite(AxeSprite));
+            break;
+        case OfferType::StoneMining:
+            ShownImage->SetSprite(UiIcons::Current().Sprite(PickaxeSprite));
+            break;
+        default:
+            break;  // other offers keep the icon as it was
     }
 }
 

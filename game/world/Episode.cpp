@@ -204,8 +204,9 @@ void Episode::ShowLands(bool show, const glm::vec4& seaColor, const glm::vec4& s
     if (SeaMaterial) {
         MaterialPtr sea = SeaMaterial;
         glm::vec4 target = show ? SeaMaterialDefaultColor : seaColor;
-        Tween::To<glm::vec4>(this, [sea] { return sea->GetColor(); }, [sea](const glm::vec4& c) { sea->SetColor(c); },
-                             target, kColourTweenSeconds);
+        Tween::To<glm::vec4>(
+            this, [sea] { return sea->GetColor(); }, [sea](const glm::vec4& c) { sea->SetColor(c); }, target,
+            kColourTweenSeconds);
     }
     GameController* game = GameController::Instance.Get();
     if (game && game->CameraController()) game->CameraController()->ChangeSkyboxColor(show, skyColor);

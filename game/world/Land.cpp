@@ -18,7 +18,8 @@ void Land::Awake() {
     if (ControllerManager* registry = ControllerManager::Instance.Get()) _audioController = registry->AudioController;
     Util::SetLayer(GetGameObject(), Layers::Land);
     if (!UnlockEvent) return;
-    _unlockCompleted = UnlockEvent::UnlockCompleted.Subscribe([this](tavrill::UnlockEvent* e) { OnUnlockCompleted(e); });
+    _unlockCompleted =
+        UnlockEvent::UnlockCompleted.Subscribe([this](tavrill::UnlockEvent* e) { OnUnlockCompleted(e); });
     if (!IsUnlocked) GetTransform().SetLocalScale(glm::vec3(0.0f));
 }
 

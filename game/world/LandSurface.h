@@ -13,9 +13,9 @@ namespace tavrill {
 // The object sits at the planet centre, so scaling it grows the land out of the ground.
 class LandSurface : public Component {
 public:
-    float Latitude = 0.0f;     // degrees
-    float Longitude = 0.0f;    // degrees
-    float AngularSize = 20.0f; // degrees from the centre of the land to its shore
+    float Latitude = 0.0f;       // degrees
+    float Longitude = 0.0f;      // degrees
+    float AngularSize = 20.0f;   // degrees from the centre of the land to its shore
     float SphereRadius = 19.5f;  // the walking sphere
     float Height = 0.03f;        // the grass above the walking sphere
     float SkirtDepth = 1.2f;     // the shore dropping into the sea

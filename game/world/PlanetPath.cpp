@@ -20,13 +20,15 @@ constexpr float kProbeDepth = 0.05f;
 constexpr float kSegmentDegrees = 2.0f;
 
 // A strip of quads along the arc at `radius`, facing away from the planet centre.
-Mesh BuildStrip(const glm::vec3& from, const glm::vec3& to, float halfWidthRadians, float radius, const glm::vec4& color) {
+Mesh BuildStrip(const glm::vec3& from, const glm::vec3& to, float halfWidthRadians, float radius,
+                const glm::vec4& color) {
     Mesh mesh;
     float arc = glm::degrees(std::acos(std::clamp(glm::dot(from, to), -1.0f, 1.0f)));
     int segments = std::max(1, static_cast<int>(std::ceil(arc / kSegmentDegrees)));
     auto edge = [&](float t, float side) {
         glm::vec3 p = glm::normalize(Math::Slerp(from, to, t));
-        glm::vec3 ahead = glm::normalize(Math::Slerp(from, to, std::min(1.0f, t + 0.01f)) - Math::Slerp(from, to, std::max(0.0f, t - 0.01f)));
+        glm::vec3 ahead = glm::normalize(Math::Slerp(from, to, std::min(1.0f, t + 0.01f)) -
+                                         Math::Slerp(from, to, std::max(0.0f, t - 0.01f)));
         glm::vec3 across = glm::normalize(glm::cross(p, ahead));
         return (p * std::cos(halfWidthRadians) + across * side * std::sin(halfWidthRadians)) * radius;
     };

@@ -16,18 +16,30 @@ namespace tavrill {
 namespace {
 
 bool BuildKind(const std::string& kind, int stage, std::uint32_t seed, Mesh& out) {
-    if (kind == "Tree") out = PropMeshes::Tree(stage, seed);
-    else if (kind == "Rock") out = PropMeshes::Rock(seed);
-    else if (kind == "GoldRock") out = PropMeshes::GoldRock(seed);
-    else if (kind == "Building") out = PropMeshes::Building();
-    else if (kind == "Gate") out = PropMeshes::Gate();
-    else if (kind == "Chest") out = PropMeshes::Chest();
-    else if (kind == "Coin") out = PropMeshes::Coin();
-    else if (kind == "Box") out = MeshGenerator::Box(glm::vec3(1.0f));
-    else if (kind == "Cylinder") out = MeshGenerator::Cylinder(0.5f, 1.0f);
-    else if (kind == "Cone") out = MeshGenerator::Cone(0.5f, 1.0f);
-    else if (kind == "Sphere") out = MeshGenerator::Icosphere(0.5f, 1);
-    else return false;
+    if (kind == "Tree")
+        out = PropMeshes::Tree(stage, seed);
+    else if (kind == "Rock")
+        out = PropMeshes::Rock(seed);
+    else if (kind == "GoldRock")
+        out = PropMeshes::GoldRock(seed);
+    else if (kind == "Building")
+        out = PropMeshes::Building();
+    else if (kind == "Gate")
+        out = PropMeshes::Gate();
+    else if (kind == "Chest")
+        out = PropMeshes::Chest();
+    else if (kind == "Coin")
+        out = PropMeshes::Coin();
+    else if (kind == "Box")
+        out = MeshGenerator::Box(glm::vec3(1.0f));
+    else if (kind == "Cylinder")
+        out = MeshGenerator::Cylinder(0.5f, 1.0f);
+    else if (kind == "Cone")
+        out = MeshGenerator::Cone(0.5f, 1.0f);
+    else if (kind == "Sphere")
+        out = MeshGenerator::Icosphere(0.5f, 1);
+    else
+        return false;
     return true;
 }
 

@@ -97,7 +97,8 @@ void SpawnManager::OnPlayerDead(BasePlayerController* deadPlayer, BasePlayerCont
 
 void SpawnManager::OnGoldEarned(tavrill::Gold* gold, int goldAmount) {
     PlayerController* hero = InstantiatedPlayer;
-    if (_levelController && _levelController->CurrentEpisode) _levelController->CurrentEpisode->EarnedGold += goldAmount;
+    if (_levelController && _levelController->CurrentEpisode)
+        _levelController->CurrentEpisode->EarnedGold += goldAmount;
     if (hero) {
         hero->PlayerInfo.Gold += goldAmount;
         if (_userController) _userController->SetGold(hero->PlayerInfo.Gold);

@@ -41,7 +41,7 @@ public:
     GameObject* PlayerPrefab = nullptr;  // used when the registry's template table has none
     GameObject* AiPrefab = nullptr;
     GameObject* GoldPrefab = nullptr;
-    std::vector<BasePlayerController*> ActiveMobList;  // living enemies of the current dungeon
+    std::vector<BasePlayerController*> ActiveMobList;       // living enemies of the current dungeon
     tavrill::GravityAttractor* GravityAttractor = nullptr;  // the planet's; GravityAttractor::Instance when unset
     tavrill::VirtualJoystick* Joystick = nullptr;           // the first joystick of the scene when unset
     tavrill::TargetIndicator* TargetIndicator = nullptr;

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/tween/Tween.h"
 #include "engine/physics/Collider.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/audio/VibrationController.h"
 #include "game/flow/ControllerManager.h"
@@ -84,8 +84,8 @@ void UnlockEvent::CompleteUnlock() {
         return;
     }
     tavrill::CanvasGroup* group = CanvasGroup;
-    Tween::Fade(this, [group] { return group->Alpha(); }, [group](const float& a) { group->SetAlpha(a); }, 0.0f,
-                kFadeSeconds)
+    Tween::Fade(
+        this, [group] { return group->Alpha(); }, [group](const float& a) { group->SetAlpha(a); }, 0.0f, kFadeSeconds)
         .OnComplete(deactivate);
 }
 

@@ -24,7 +24,7 @@ public:
     static inline Event<UnlockEvent*> UnlockProgress;
     static inline Event<UnlockEvent*> UnlockCompleted;
 
-    int Id = 0;  // within its planet; the key of its saved progress
+    int Id = 0;                         // within its planet; the key of its saved progress
     bool ForceShowUnlockEvent = false;  // the body is visible from the start
     std::vector<UnlockEvent*> NextUnlockEvents;
     Cost UnlockCost;

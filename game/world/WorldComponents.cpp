@@ -5,9 +5,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/ui/BuildingConversionUI.h"
-#include "game/ui/BuildingSkillUI.h"
-#include "game/ui/CostUI.h"
 #include "game/economy/BuildingConversion.h"
 #include "game/economy/BuildingSkill.h"
 #include "game/economy/EnvironmentGetherItem.h"
@@ -16,6 +13,9 @@
 #include "game/economy/ResourceObject.h"
 #include "game/economy/Stone.h"
 #include "game/economy/Tree.h"
+#include "game/ui/BuildingConversionUI.h"
+#include "game/ui/BuildingSkillUI.h"
+#include "game/ui/CostUI.h"
 #include "game/world/Episode.h"
 #include "game/world/GravityAttractor.h"
 #include "game/world/Land.h"
@@ -53,8 +53,8 @@ void RegisterPlanet() {
         .Field("EpisodeNo", static_cast<int Episode::*>(&Episode::EpisodeNo))
         .Field("DungeonEpisodeNo", static_cast<int Episode::*>(&Episode::DungeonEpisodeNo))
         .Field("WorldSize", static_cast<float Episode::*>(&Episode::WorldSize))
-        .Field("EpisodeCollider", static_cast<SphereCollider* Episode::*>(&Episode::EpisodeCollider))
-        .Field("SeaCollider", static_cast<SphereCollider* Episode::*>(&Episode::SeaCollider))
+        .Field("EpisodeCollider", static_cast<SphereCollider * Episode::*>(&Episode::EpisodeCollider))
+        .Field("SeaCollider", static_cast<SphereCollider * Episode::*>(&Episode::SeaCollider))
         .Field("Lands", &Episode::Lands)
         .Field("Buildings", &Episode::Buildings)
         .Field("UnlockEvents", &Episode::UnlockEvents)
@@ -120,12 +120,13 @@ void RegisterScenery() {
         .Field("Color", &PropModel::Color);
 }
 
-template <class R> void RegisterResource(const char* name) {
+template <class R>
+void RegisterResource(const char* name) {
     ComponentRegistry::Register<R>(name)
         .Field("MaxHitCount", static_cast<int R::*>(&R::MaxHitCount))
         .Field("RespawnTime", static_cast<float R::*>(&R::RespawnTime))
         .Field("GetherWaitTime", static_cast<float R::*>(&R::GetherWaitTime))
-        .Field("Collider", static_cast<Collider* R::*>(&R::Collider))
+        .Field("Collider", static_cast<Collider * R::*>(&R::Collider))
         .Field("ResourceObjects", static_cast<std::vector<GameObject*> R::*>(&R::ResourceObjects));
 }
 
@@ -144,7 +145,7 @@ void RegisterGathering() {
 void RegisterBuildings() {
     ComponentRegistry::Register<BuildingSkill>("BuildingSkill")
         .Field("Offer", static_cast<OfferType BuildingSkill::*>(&BuildingSkill::Offer))
-        .Field("ParticleSystem", static_cast<GameObject* BuildingSkill::*>(&BuildingSkill::ParticleSystem))
+        .Field("ParticleSystem", static_cast<GameObject * BuildingSkill::*>(&BuildingSkill::ParticleSystem))
         .Field("Cost", &BuildingSkill::Cost)
         .Field("Canvas", &BuildingSkill::Canvas)
         .Field("BuildingSkillUI", &BuildingSkill::BuildingSkillUI)
@@ -155,7 +156,7 @@ void RegisterBuildings() {
         .Field("StoneMesh", &BuildingSkill::StoneMesh);
     ComponentRegistry::Register<BuildingConversion>("BuildingConversion")
         .Field("Offer", static_cast<OfferType BuildingConversion::*>(&BuildingConversion::Offer))
-        .Field("ParticleSystem", static_cast<GameObject* BuildingConversion::*>(&BuildingConversion::ParticleSystem))
+        .Field("ParticleSystem", static_cast<GameObject * BuildingConversion::*>(&BuildingConversion::ParticleSystem))
         .Field("Canvas", &BuildingConversion::Canvas)
         .Field("BuildingConversionUI", &BuildingConversion::BuildingConversionUI)
         .Field("WoodToGoldMesh", &BuildingConversion::WoodToGoldMesh)

@@ -5,8 +5,9 @@
 using namespace tavrill;
 
 TEST(CommandLineTest, ParsesEveryFlag) {
-    auto r = ParseCommandLine({"--headless", "--frames", "10", "--seconds", "2.5", "--seed", "42", "--data-dir", "/tmp/x",
-                               "--log", "--dev", "--scene", "Showcase", "--report", "r.json", "--screenshot", "s.png"});
+    auto r =
+        ParseCommandLine({"--headless", "--frames", "10", "--seconds", "2.5", "--seed", "42", "--data-dir", "/tmp/x",
+                          "--log", "--dev", "--scene", "Showcase", "--report", "r.json", "--screenshot", "s.png"});
     ASSERT_TRUE(r.error.empty()) << r.error;
     const AppOptions& o = r.options;
     EXPECT_TRUE(o.headless && o.log && o.dev);
@@ -20,9 +21,13 @@ TEST(CommandLineTest, ParsesEveryFlag) {
 }
 
 TEST(CommandLineTest, RejectsUnknownAndMalformedFlags) {
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"--bogus"}, {"--frames"}, {"--frames", "ten"}, {"--frames", "-3"}, {"--seconds", "1s"},
-             {"--seed", "1.5"}, {"headless"}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--bogus"},
+                                                                  {"--frames"},
+                                                                  {"--frames", "ten"},
+                                                                  {"--frames", "-3"},
+                                                                  {"--seconds", "1s"},
+                                                                  {"--seed", "1.5"},
+                                                                  {"headless"}}) {
         auto r = ParseCommandLine(args);
         EXPECT_FALSE(r.error.empty()) << args[0];
         EXPECT_EQ(r.error.find('\n'), std::string::npos);

@@ -4,8 +4,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sys/wait.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -32,9 +32,9 @@ TEST(ExecutableTest, BadFlagsExitWithStatusTwo) {
 TEST(ExecutableTest, HeadlessRunStopsOnGameTimeAndWritesItsReport) {
     auto dir = TempDir("report");
     auto report = dir / "r.json";
-    ASSERT_EQ(RunTavrill("--headless --seconds 1.5 --data-dir " + (dir / "data").string() + " --report " +
-                         report.string()),
-              0);
+    ASSERT_EQ(
+        RunTavrill("--headless --seconds 1.5 --data-dir " + (dir / "data").string() + " --report " + report.string()),
+        0);
     std::ifstream in(report);
     auto json = nlohmann::json::parse(in);
     EXPECT_NEAR(json["gameTime"].get<double>(), 1.5, 1e-6);
@@ -49,7 +49,7 @@ TEST(ExecutableTest, ABadInputScriptLineExitsWithStatusTwo) {
     const std::string data = " --data-dir " + (dir / "data").string();
     EXPECT_EQ(RunTavrill("--headless --seconds 1" + data + " --input-script " + (dir / "bad.txt").string()), 2);
     EXPECT_EQ(RunTavrill("--headless --seconds 1" + data + " --input-script " + (dir / "missing.txt").string()), 2);
-    EXPECT_EQ(RunTavrill("--headless --seconds 1.5 --autoplay" + data + " --input-script " + (dir / "good.txt").string()),
-              0);
+    EXPECT_EQ(
+        RunTavrill("--headless --seconds 1.5 --autoplay" + data + " --input-script " + (dir / "good.txt").string()), 0);
     std::filesystem::remove_all(dir);
 }

@@ -2,20 +2,21 @@
 
 #include "app/InputScript.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/VirtualJoystick.h"
-#include "engine/core/GameObject.h"
 
 using namespace tavrill;
 
 TEST(InputScriptTest, ReadsEveryCommandInTimeOrder) {
-    auto parsed = ParseInputScript("# walk, then look\n"
-                                   "AT 2 screenshot out.png\n"
-                                   "\n"
-                                   "AT 0.5 joystick 0.3 -1\n"
-                                   "AT 1 key W\n"
-                                   "AT 1.5 click 500 40\n",
-                                   "s.txt");
+    auto parsed = ParseInputScript(
+        "# walk, then look\n"
+        "AT 2 screenshot out.png\n"
+        "\n"
+        "AT 0.5 joystick 0.3 -1\n"
+        "AT 1 key W\n"
+        "AT 1.5 click 500 40\n",
+        "s.txt");
     ASSERT_TRUE(parsed.error.empty()) << parsed.error;
     ASSERT_EQ(parsed.commands.size(), 4u);
     EXPECT_EQ(parsed.commands[0].kind, InputCommand::Kind::Joystick);
@@ -27,9 +28,9 @@ TEST(InputScriptTest, ReadsEveryCommandInTimeOrder) {
 }
 
 TEST(InputScriptTest, ABadLineIsReportedWithItsNumber) {
-    for (const char* bad : {"at 1 key W", "AT -1 key W", "AT x key W", "AT 1", "AT 1 jump", "AT 1 joystick 0.5",
-                            "AT 1 joystick 2 0", "AT 1 key NoSuchKey", "AT 1 click 3", "AT 1 screenshot",
-                            "AT 1 key W extra"}) {
+    for (const char* bad :
+         {"at 1 key W", "AT -1 key W", "AT x key W", "AT 1", "AT 1 jump", "AT 1 joystick 0.5", "AT 1 joystick 2 0",
+          "AT 1 key NoSuchKey", "AT 1 click 3", "AT 1 screenshot", "AT 1 key W extra"}) {
         auto parsed = ParseInputScript(std::string("AT 0 key A\n\n") + bad + "\n", "s.txt");
         EXPECT_EQ(parsed.error.rfind("s.txt:3: ", 0), 0u) << bad << " -> " << parsed.error;
         EXPECT_TRUE(parsed.commands.empty());

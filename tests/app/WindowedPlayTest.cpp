@@ -32,7 +32,8 @@ Picture Load(const std::string& path) {
 }
 
 // Pixels of a region (fractions of the picture) that match a test.
-template <class Test> int Count(const Picture& p, float x0, float y0, float x1, float y1, Test test) {
+template <class Test>
+int Count(const Picture& p, float x0, float y0, float x1, float y1, Test test) {
     int n = 0;
     for (int y = static_cast<int>(y0 * p.height); y < static_cast<int>(y1 * p.height); ++y)
         for (int x = static_cast<int>(x0 * p.width); x < static_cast<int>(x1 * p.width); ++x) n += test(p.At(x, y));
@@ -40,7 +41,8 @@ template <class Test> int Count(const Picture& p, float x0, float y0, float x1, 
 }
 
 bool Near(const unsigned char* a, const unsigned char* b, int tolerance) {
-    return std::abs(a[0] - b[0]) <= tolerance && std::abs(a[1] - b[1]) <= tolerance && std::abs(a[2] - b[2]) <= tolerance;
+    return std::abs(a[0] - b[0]) <= tolerance && std::abs(a[1] - b[1]) <= tolerance &&
+           std::abs(a[2] - b[2]) <= tolerance;
 }
 
 }  // namespace
@@ -67,12 +69,10 @@ TEST(WindowedPlayTest, AScriptedWalkShowsThePlanetTheHeroAndTheCounters) {
     ASSERT_GT(p.width, 0) << "no screenshot at " << shot;
 
     // Top-left panel: the coin's gold, and white digits over the dark panel.
-    const int gold = Count(p, 0.0f, 0.0f, 0.35f, 0.14f, [](const unsigned char* c) {
-        return c[0] > 200 && c[1] > 140 && c[2] < 90;
-    });
-    const int white = Count(p, 0.1f, 0.0f, 0.35f, 0.14f, [](const unsigned char* c) {
-        return c[0] > 230 && c[1] > 230 && c[2] > 230;
-    });
+    const int gold = Count(p, 0.0f, 0.0f, 0.35f, 0.14f,
+                           [](const unsigned char* c) { return c[0] > 200 && c[1] > 140 && c[2] < 90; });
+    const int white = Count(p, 0.1f, 0.0f, 0.35f, 0.14f,
+                            [](const unsigned char* c) { return c[0] > 230 && c[1] > 230 && c[2] > 230; });
     EXPECT_GT(gold, 50);
     EXPECT_GT(white, 50);
 

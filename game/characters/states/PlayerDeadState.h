@@ -14,7 +14,6 @@ public:
     void Tick() override;
     void Exit() override;
     const char* Name() const override { return "PlayerDeadState"; }
-
 };
 
 }  // namespace tavrill

@@ -57,7 +57,9 @@ TEST(EventTest, SubscriptionOutlivingEventIsHarmless) {
 TEST(EventTest, DestroyedSubscriptionIsNotCalled) {
     Event<> ev;
     int calls = 0;
-    { auto sub = ev.Subscribe([&] { ++calls; }); }
+    {
+        auto sub = ev.Subscribe([&] { ++calls; });
+    }
     ev.Raise();
     EXPECT_EQ(calls, 0);
 }

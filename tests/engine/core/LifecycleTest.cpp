@@ -110,8 +110,10 @@ TEST_F(LifecycleTest, DeactivationSurvivesOnDisableDestroys) {
     struct DestroysOnDisable : Component {
         Object* victim = nullptr;
         void OnDisable() override {
-            if (victim == this) Destroy(this);
-            else if (victim) Destroy(static_cast<GameObject*>(victim));
+            if (victim == this)
+                Destroy(this);
+            else if (victim)
+                Destroy(static_cast<GameObject*>(victim));
         }
     };
     GameObject* parent = GameObject::Create("panel");

@@ -11,10 +11,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "SelfSignedCertificate.h"
 #include "engine/core/Engine.h"
 #include "engine/net/Connectivity.h"
 #include "engine/net/HttpClient.h"
-#include "SelfSignedCertificate.h"
 
 namespace tavrill {
 namespace {
@@ -104,7 +104,8 @@ HttpRequest RequestTo(std::string url) {
 class HttpClientTest : public ::testing::Test {
 protected:
     // Runs frames, waiting on the sockets between them, until `done` or the bound.
-    template <class Done> bool RunFramesUntil(Done done, int maxFrames = 400) {
+    template <class Done>
+    bool RunFramesUntil(Done done, int maxFrames = 400) {
         for (int i = 0; i < maxFrames && !done(); ++i) {
             client.WaitForActivity(25);
             engine.RunFrame(1.0 / 60.0);
@@ -135,8 +136,7 @@ TEST_F(HttpClientTest, ReportsStatusBodyAndFailureKind) {
     const std::vector<Case> cases = {
         {"ok", server.Url("/echo"), 5.0, 200, HttpFailure::None, "tavrill|{\"score\":3}"},
         {"server error", server.Url("/fail"), 5.0, 500, HttpFailure::None, "broken"},
-        {"refused", "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/echo", 5.0, 0, HttpFailure::Connection,
-         ""},
+        {"refused", "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/echo", 5.0, 0, HttpFailure::Connection, ""},
         {"slower than the time-out", server.Url("/hold"), 0.2, 0, HttpFailure::Timeout, ""},
         {"not http", "file:///etc/hostname", 5.0, 0, HttpFailure::Other, ""},
     };
@@ -208,7 +208,8 @@ TEST_F(HttpClientTest, CompletionRunsInTheFrameLoopAndNeverAfterCancel) {
 TEST_F(HttpClientTest, RefusesAServerWhoseCertificateNobodyVouchesFor) {
     SelfSignedCertificate certificate;
     httplib::SSLServer tlsServer(certificate.certificate, certificate.key);
-    tlsServer.Post("/echo", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    tlsServer.Post("/echo",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
     const int port = tlsServer.bind_to_any_port("127.0.0.1");
     std::thread thread([&] { tlsServer.listen_after_bind(); });
     while (!tlsServer.is_running()) std::this_thread::yield();

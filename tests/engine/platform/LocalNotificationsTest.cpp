@@ -73,7 +73,8 @@ TEST_F(LocalNotificationsTest, CancelAllClearsTheSavedSchedule) {
     EXPECT_TRUE(InstallNotifications().Scheduled().empty());
     utcNow += 3600;
     int delivered = 0;
-    auto sub = engine->Service<LocalNotifications>().Delivered.Subscribe([&](const LocalNotification&) { ++delivered; });
+    auto sub =
+        engine->Service<LocalNotifications>().Delivered.Subscribe([&](const LocalNotification&) { ++delivered; });
     engine->StepFrames(1);
     EXPECT_EQ(delivered, 0);
 }

@@ -1,10 +1,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
@@ -23,8 +23,8 @@ protected:
                      ("tavrill-platform-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::remove_all(dataFolder);
         auto noEnvironment = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
-        auto result = SettingsLoader(noEnvironment)
-                          .Load(std::filesystem::path(TAVRILL_SOURCE_DIR) / "assets", settings);
+        auto result =
+            SettingsLoader(noEnvironment).Load(std::filesystem::path(TAVRILL_SOURCE_DIR) / "assets", settings);
         EXPECT_TRUE(result.Ok());
     }
     ~PlatformFixture() override {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
-
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/MathUtil.h"

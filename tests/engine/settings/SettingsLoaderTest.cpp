@@ -13,7 +13,9 @@ namespace tavrill {
 namespace {
 
 template <class T>
-concept Printable = requires(std::ostream& out, const T& value) { out << value; };
+concept Printable = requires(std::ostream& out, const T& value) {
+    out << value;
+};
 static_assert(Printable<std::string>);
 static_assert(!Printable<Secret>, "a Secret must not be printable");
 static_assert(!std::is_convertible_v<Secret, std::string>, "a Secret must not turn into text implicitly");
@@ -55,7 +57,8 @@ TEST(SettingsLoader, ShippedFileIsCompleteAndValid) {
 
 TEST(SettingsLoader, HexSaltBecomesRawBytes) {
     BuildSettings settings;
-    auto result = SettingsLoader(FakeEnvironment({})).LoadText(R"({"legacySalt":"00ff10203040506070809a0b0c"})", settings);
+    auto result =
+        SettingsLoader(FakeEnvironment({})).LoadText(R"({"legacySalt":"00ff10203040506070809a0b0c"})", settings);
     ASSERT_TRUE(result.Ok());
     const std::string& salt = settings.legacySalt.Reveal();
     ASSERT_EQ(salt.size(), 13u);
@@ -143,8 +146,7 @@ TEST(SettingsLoader, UnreadableFileLeavesDefaultsButStillAppliesEnvironment) {
     LogCapture log;
     for (const char* text : {"", "[1,2]", "{\"digestPrefix\": "}) {
         BuildSettings settings;
-        auto result =
-            SettingsLoader(FakeEnvironment({{"TAVRILL_GAME_ID", "game-7"}})).LoadText(text, settings);
+        auto result = SettingsLoader(FakeEnvironment({{"TAVRILL_GAME_ID", "game-7"}})).LoadText(text, settings);
         EXPECT_FALSE(result.fileRead);
         EXPECT_FALSE(settings.digestPrefix.IsSet());
         EXPECT_EQ(settings.gameId.Reveal(), "game-7");

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"

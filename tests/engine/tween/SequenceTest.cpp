@@ -14,7 +14,8 @@ namespace {
 struct Value {
     float v = 0.0f;
     Tween To(float end, float duration) {
-        return Tween::To<float>(nullptr, [this] { return v; }, [this](const float& x) { v = x; }, end, duration)
+        return Tween::To<float>(
+                   nullptr, [this] { return v; }, [this](const float& x) { v = x; }, end, duration)
             .SetEase(Ease::Linear);
     }
 };
@@ -30,7 +31,7 @@ TEST_F(SequenceTest, AppendInsertAndJoinPlaceTweensOnTheTimeline) {
     std::vector<std::string> events;
     Sequence seq = Sequence::Create();
     seq.Append(a.To(1, 0.6f))
-        .Append(b.To(1, 0.6f))   // 0.6 .. 1.2
+        .Append(b.To(1, 0.6f))  // 0.6 .. 1.2
         .Insert(0.6f, c.To(1, 0.3f))
         .AppendCallback([&] { events.push_back("end"); })
         .OnComplete([&] { events.push_back("complete"); });

@@ -38,10 +38,12 @@ TEST_F(TweenTest, DelayAndStartValueTakenAfterTheDelay) {
 
 TEST_F(TweenTest, YoyoLoopsReturnAndRestartLoopsJump) {
     float yoyo = 0.0f, restart = 0.0f;
-    Tween::To<float>(nullptr, [&] { return yoyo; }, [&](const float& v) { yoyo = v; }, 1.0f, 1.0f)
+    Tween::To<float>(
+        nullptr, [&] { return yoyo; }, [&](const float& v) { yoyo = v; }, 1.0f, 1.0f)
         .SetEase(Ease::Linear)
         .SetLoops(2, LoopType::Yoyo);
-    Tween::To<float>(nullptr, [&] { return restart; }, [&](const float& v) { restart = v; }, 1.0f, 1.0f)
+    Tween::To<float>(
+        nullptr, [&] { return restart; }, [&](const float& v) { restart = v; }, 1.0f, 1.0f)
         .SetEase(Ease::Linear)
         .SetLoops(3, LoopType::Restart);
     engine.Step(1.5);
@@ -128,7 +130,9 @@ TEST_F(TweenTest, ShakeAndPunchReturnToTheStart) {
 
 TEST_F(TweenTest, IntegerTweenRounds) {
     int coins = 0;
-    Tween::To<int>(nullptr, [&] { return coins; }, [&](const int& v) { coins = v; }, 100, 1.0f).SetEase(Ease::Linear);
+    Tween::To<int>(
+        nullptr, [&] { return coins; }, [&](const int& v) { coins = v; }, 100, 1.0f)
+        .SetEase(Ease::Linear);
     engine.Step(0.3);
     EXPECT_EQ(coins, 30);
     engine.Step(1.0);

@@ -69,7 +69,8 @@ TEST_F(SoundAndHapticsTest, PulsesAreThrottledAndObeyTheSwitch) {
 TEST_F(SoundAndHapticsTest, SettingsAreStoredWithoutADigestAndReadBackAfterARestart) {
     game.Registry().SettingsController->MuteVibrate();
     EXPECT_EQ(game.Store().GetString(SettingsController::kSettingsHashKey), "null");
-    EXPECT_EQ(game.Store().GetString(SettingsController::kSettingsKey), "{\"IsAudioMuted\":false,\"IsVibrateMuted\":true}");
+    EXPECT_EQ(game.Store().GetString(SettingsController::kSettingsKey),
+              "{\"IsAudioMuted\":false,\"IsVibrateMuted\":true}");
     game.Registry().RestartGame();
     game.Step(1.5);
     EXPECT_TRUE(game.Registry().SettingsController->IsVibrateMuted());

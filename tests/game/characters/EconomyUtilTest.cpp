@@ -36,8 +36,8 @@ TEST(EconomyUtil, AffordabilityIgnoresKeysAndTheChangeIsWhatRemains) {
 }
 
 TEST(EconomyUtil, LargeAmountsAreShortened) {
-    const std::pair<int, const char*> cases[] = {{9999, "9999"},  {10000, "10K"},    {12345, "12K"},
-                                                 {999999, "999K"}, {1000000, "1M"},  {1500000, "1M"},
+    const std::pair<int, const char*> cases[] = {{9999, "9999"},     {10000, "10K"},    {12345, "12K"},
+                                                 {999999, "999K"},   {1000000, "1M"},   {1500000, "1M"},
                                                  {2147483647, "2B"}, {-20000, "-20000"}};
     for (auto [amount, text] : cases) EXPECT_EQ(EconomyUtil::GetCurrencyString(amount), text) << amount;
 }

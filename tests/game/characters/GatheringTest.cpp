@@ -2,19 +2,19 @@
 
 #include <vector>
 
+#include "engine/assets/SpherePlacement.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/math/MathUtil.h"
 #include "game/characters/PlayerController.h"
 #include "game/economy/BaseResource.h"
 #include "game/economy/ResourceGetherItem.h"
 #include "game/economy/Tree.h"
-#include "engine/input/Input.h"
-#include "engine/math/MathUtil.h"
 #include "game/flow/Util.h"
 #include "game/ui/SceneSearch.h"
 #include "game/world/Land.h"
 #include "game/world/LandSurface.h"
-#include "engine/assets/SpherePlacement.h"
 #include "game/world/SpawnManager.h"
 #include "tests/game/characters/HeroFixture.h"
 #include "tests/game/world/PlanetFixture.h"
@@ -32,11 +32,10 @@ TEST(HeroGathering, SteeredIntoATreeChopsItAtTheNodesPaceUntilItIsExhausted) {
     const int woodBefore = hero.PlayerInfo.Wood;
 
     std::vector<double> hitTimes;
-    Subscription hits = PlayerController::WoodGetheredEvent.Subscribe(
-        [&](PlayerController*, glm::vec3, int amount) {
-            EXPECT_EQ(amount, 10) << "wood cutting level 1 yields 10";
-            hitTimes.push_back(Time::Now());
-        });
+    Subscription hits = PlayerController::WoodGetheredEvent.Subscribe([&](PlayerController*, glm::vec3, int amount) {
+        EXPECT_EQ(amount, 10) << "wood cutting level 1 yields 10";
+        hitTimes.push_back(Time::Now());
+    });
 
     world.HoldKey(true);
     world.Step(0.8);
@@ -96,7 +95,8 @@ TEST(HeroGathering, MinesStonesAndGoldRocksBuiltFromTheirTemplates) {
     }
 }
 
-template <class T> T* NamedInScene(const std::string& name) {
+template <class T>
+T* NamedInScene(const std::string& name) {
     for (T* found : CollectInScene<T>())
         if (found->GetGameObject()->Name() == name) return found;
     return nullptr;
@@ -118,7 +118,8 @@ TEST(HeroGathering, MinesTheGoldRockOfALandOpenedDuringPlay) {
     const glm::vec3 at = rock->GetTransform().Position();
     const glm::vec3 up = glm::normalize(at);
     const LandSurface& ground = *land->GetComponent<LandSurface>();
-    const glm::vec3 inland = glm::normalize(Math::ProjectOnPlane(SphereDirection(ground.Latitude, ground.Longitude), up));
+    const glm::vec3 inland =
+        glm::normalize(Math::ProjectOnPlane(SphereDirection(ground.Latitude, ground.Longitude), up));
     hero.GetTransform().SetPosition(glm::normalize(at + inland * 3.0f) * glm::length(at));
     hero.GetTransform().SetRotation(Math::LookRotation(-inland, glm::normalize(hero.GetTransform().Position())));
     planet.game.Step(0.5);

@@ -42,7 +42,8 @@ TEST(HeroStats, ExperienceGainsAtMostOneLevelAndKeepsTheSurplus) {
     PlayerController& hero = world.Hero();
     int levelUps = 0, gains = 0;
     Subscription up = PlayerController::PlayerLevelUp.Subscribe([&](PlayerController*, int, int, int) { ++levelUps; });
-    Subscription gain = PlayerController::PlayerGainedPoint.Subscribe([&](PlayerController*, int, int, int) { ++gains; });
+    Subscription gain =
+        PlayerController::PlayerGainedPoint.Subscribe([&](PlayerController*, int, int, int) { ++gains; });
     ASSERT_EQ(hero.PlayerInfo.Level, 0);
     hero.PlayerGetPoint(4);
     EXPECT_EQ(hero.PlayerInfo.LevelPoint, 4);

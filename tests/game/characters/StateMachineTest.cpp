@@ -7,10 +7,10 @@
 #include "engine/core/Time.h"
 #include "game/characters/PlayerController.h"
 #include "game/characters/StateMachine.h"
-#include "game/flow/Util.h"
-#include "game/world/SpawnManager.h"
 #include "game/flow/GameController.h"
+#include "game/flow/Util.h"
 #include "game/ui/TargetIndicator.h"
+#include "game/world/SpawnManager.h"
 #include "tests/game/characters/HeroFixture.h"
 
 namespace tavrill {

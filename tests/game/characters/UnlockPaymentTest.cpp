@@ -68,14 +68,13 @@ TEST(HeroUnlockPayment, OneStepPaysTheTruncatedShareOfEachOwedResource) {
         bool counts;
         int paidAfter, heldAfter;
     } cases[] = {
-        {100, 0, 100, 1, true, 5, 95},    // 5 % of the price
-        {100, 0, 100, 3, true, 15, 85},   // the third pass pays three times as much
-        {100, 98, 100, 1, true, 100, 98}, // capped by what is owed
-        {100, 0, 3, 1, true, 3, 0},       // the hero hands over what it holds, no more
-        {10, 0, 50, 1, true, 0, 50},      // truncated to 0 at m = 1, still a step
-        {10, 0, 50, 2, true, 1, 49},
-        {100, 100, 50, 1, false, 100, 50},  // fully paid: nothing to do
-        {100, 0, 0, 1, false, 0, 0},        // nothing held: the stream ends
+        {100, 0, 100, 1, true, 5, 95},     // 5 % of the price
+        {100, 0, 100, 3, true, 15, 85},    // the third pass pays three times as much
+        {100, 98, 100, 1, true, 100, 98},  // capped by what is owed
+        {100, 0, 3, 1, true, 3, 0},        // the hero hands over what it holds, no more
+        {10, 0, 50, 1, true, 0, 50},       // truncated to 0 at m = 1, still a step
+        {10, 0, 50, 2, true, 1, 49},      {100, 100, 50, 1, false, 100, 50},  // fully paid: nothing to do
+        {100, 0, 0, 1, false, 0, 0},                                          // nothing held: the stream ends
     };
     UnlockEvent& unlockEvent = world.PlaceUnlockEvent(HeroFixture::OnGround(glm::vec3(1, 0, 0)), 0, 0, 0);
     for (const Case& c : cases) {

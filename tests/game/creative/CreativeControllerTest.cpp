@@ -38,7 +38,8 @@ TEST(CreativeControllerTest, OnlyTheMasterAndItsOwnSwitchConfigureAValue) {
     creative->StoneHitCount = 6;
     creative->GoldHitCount = 9;
     int tree = 0, stone = 0, gold = 0;
-    EXPECT_TRUE(creative->SetTreeHitCount(tree) && creative->SetStoneHitCount(stone) && creative->SetGoldHitCount(gold));
+    EXPECT_TRUE(creative->SetTreeHitCount(tree) && creative->SetStoneHitCount(stone) &&
+                creative->SetGoldHitCount(gold));
     EXPECT_EQ(tree + stone * 10 + gold * 100, 3 + 60 + 900);
     float speed = 1.0f;
     EXPECT_FALSE(creative->SetPlayerArrowSpeed(speed));  // its own switch is off

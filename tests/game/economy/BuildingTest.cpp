@@ -63,7 +63,8 @@ TEST(BuildingConversionTest, TimeAwayIsCreditedOnReturn) {
         std::int64_t away;
         Reopened expected;
     };
-    for (const Case& c : {Case{200, 30, {15, 50, true}}, Case{200, 3600, {20, 0, false}}, Case{200, 1, {0, 200, true}}}) {
+    for (const Case& c :
+         {Case{200, 30, {15, 50, true}}, Case{200, 3600, {20, 0, false}}, Case{200, 1, {0, 200, true}}}) {
         Reopened r = CloseAndReturn(c.pending, c.away);
         EXPECT_EQ(r.goldCredited, c.expected.goldCredited) << c.away;
         EXPECT_EQ(r.inputLeft, c.expected.inputLeft) << c.away;
@@ -159,7 +160,8 @@ TEST(BuildingSkillTest, ALevelOnePowerPurchaseIsPricedChargedAndApplied) {
     PlayerController* hero = power.Hero();
     if (!hero) GTEST_SKIP() << "the play scene spawned no hero";
     std::vector<std::pair<OfferType, int>> gained;
-    Subscription listen = BuildingSkill::PlayerLevelGained.Subscribe([&](OfferType o, int l) { gained.emplace_back(o, l); });
+    Subscription listen =
+        BuildingSkill::PlayerLevelGained.Subscribe([&](OfferType o, int l) { gained.emplace_back(o, l); });
 
     hero->PlayerInfo.Stone = 999;
     hero->PlayerInfo.Gold = 100;

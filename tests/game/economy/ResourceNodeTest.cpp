@@ -19,7 +19,8 @@ namespace {
 class ResourceNodeTest : public ::testing::Test {
 protected:
     ResourceNodeTest() { game.Start(); }
-    template <class T> T& Spawn(const char* prefab) {
+    template <class T>
+    T& Spawn(const char* prefab) {
         GameObject* node = Resources::Get().Instantiate(prefab);
         node->SetActive(true);
         return *node->GetComponent<T>();
@@ -47,9 +48,9 @@ TEST_F(ResourceNodeTest, EachKindThinsThroughItsModelsHitByHit) {
         const char* prefab;
         std::vector<int> models;
     };
-    for (const Case& c : {Case{"prefabs/Tree", {0, 0, 1, 1, 2, 2, 3, 3, 3, 4}},
-                          Case{"prefabs/Stone", {0, 0, 1, 1, 1, 1, 2, 2, 2, 3}},
-                          Case{"prefabs/GoldRock", {0, 0, 1, 1, 1, 1, 2, 2, 2, 3}}}) {
+    for (const Case& c :
+         {Case{"prefabs/Tree", {0, 0, 1, 1, 2, 2, 3, 3, 3, 4}}, Case{"prefabs/Stone", {0, 0, 1, 1, 1, 1, 2, 2, 2, 3}},
+          Case{"prefabs/GoldRock", {0, 0, 1, 1, 1, 1, 2, 2, 2, 3}}}) {
         BaseResource& node = Spawn<BaseResource>(c.prefab);
         ASSERT_EQ(node.MaxHitCount, 10);
         for (std::size_t hit = 0; hit < c.models.size(); ++hit) {
@@ -133,7 +134,8 @@ TEST_F(ResourceNodeTest, PlanetNodesStandClearOfUnlockEventsAndBuildings) {
     ASSERT_GE(nodes.size(), 40u);
     for (BaseResource* node : nodes) {
         const glm::vec3 at = node->GetTransform().Position();
-        const float reach = static_cast<SphereCollider*>(node->Collider)->Radius() * node->GetTransform().LossyScale().x;
+        const float reach =
+            static_cast<SphereCollider*>(node->Collider)->Radius() * node->GetTransform().LossyScale().x;
         const std::string& name = node->GetGameObject()->Name();
         for (UnlockEvent* event : CollectInScene<UnlockEvent>())
             EXPECT_GT(glm::distance(at, event->GetTransform().Position()), reach + kHeroWidth + kEventRadius)

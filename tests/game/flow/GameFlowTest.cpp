@@ -128,9 +128,9 @@ TEST(ControllerManagerTest, WideScreensRenderAtThreeQuarters) {
         bool scaled;
         int nw, nh;
     };
-    for (const Case& c : {Case{1000, 2000, true, 750, 1500}, Case{999, 2000, false, 0, 0},
-                          Case{1080, 2340, true, 810, 1755}, Case{1081, 1921, true, 810, 1440},
-                          Case{900, 2000, false, 0, 0}}) {
+    for (const Case& c :
+         {Case{1000, 2000, true, 750, 1500}, Case{999, 2000, false, 0, 0}, Case{1080, 2340, true, 810, 1755},
+          Case{1081, 1921, true, 810, 1440}, Case{900, 2000, false, 0, 0}}) {
         int nw = 0, nh = 0;
         EXPECT_EQ(ControllerManager::ScaledResolution(c.w, c.h, nw, nh), c.scaled) << c.w;
         if (c.scaled) {

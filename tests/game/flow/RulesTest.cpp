@@ -17,12 +17,13 @@ TEST(ConfigControllerTest, AbGroupFromTheSegment) {
 }
 
 TEST(UtilTest, LayersMasksAndCurves) {
-    for (auto [layer, mask] : {std::pair{11, 0x87000}, {12, 0x86800}, {13, 0x85800}, {14, 0x83800}, {19, 0x7800},
-                               {10, 0}, {0, 0}})
+    for (auto [layer, mask] :
+         {std::pair{11, 0x87000}, {12, 0x86800}, {13, 0x85800}, {14, 0x83800}, {19, 0x7800}, {10, 0}, {0, 0}})
         EXPECT_EQ(Util::CreateLayerMask(layer), mask) << layer;
     EXPECT_EQ(Util::GetLayer(CharacterType::Enemy), 11);
     EXPECT_EQ(Util::GetLayer(CharacterType::Me), 12);
-    for (auto [level, points] : {std::pair{0, 5}, {1, 10}, {2, 20}, {3, 40}}) EXPECT_EQ(Util::GetMaxLevelPoint(level), points);
+    for (auto [level, points] : {std::pair{0, 5}, {1, 10}, {2, 20}, {3, 40}})
+        EXPECT_EQ(Util::GetMaxLevelPoint(level), points);
     EXPECT_EQ(Util::GetDungeonLevelEventId(1, 1), 1);
     EXPECT_EQ(Util::GetDungeonLevelEventId(2, 5), 10);
     EXPECT_FALSE(Util::CheckPlayerIsNear({0, 0, 0}, {3, 4, 0}, 25.0f));
@@ -47,7 +48,7 @@ TEST(GameTablesTest, PowerUpListAndEnemyKeys) {
     auto* prefabs = GameObject::Create("prefabs")->AddComponent<PrefabManager>();
     prefabs->Mobs = {boss};
     prefabs->BossMobs = {twin};
-    prefabs->Awake();  // the table is built from the lists the scene set
+    prefabs->Awake();                                             // the table is built from the lists the scene set
     EXPECT_EQ(prefabs->GetMobPrefab(MobName::CactusBoss), boss);  // the first template under a key wins
     EXPECT_EQ(prefabs->GetMobPrefab(MobName::Wolf), nullptr);
 }

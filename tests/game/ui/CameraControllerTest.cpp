@@ -48,9 +48,9 @@ TEST(CameraControllerTest, FlyInIsHalfWayAtThreeQuartersOfASecond) {
     f.controller->GameStarted();
     const Transform& anchor = f.anchor->GetTransform();
     // Starts 100 units behind the hero along the anchor's forward axis, turned like the anchor.
-    EXPECT_NEAR(glm::distance(f.controller->SpawnPosition(),
-                              f.hero->GetTransform().Position() - 100.0f * anchor.Forward()),
-                0.0f, 1e-3f);
+    EXPECT_NEAR(
+        glm::distance(f.controller->SpawnPosition(), f.hero->GetTransform().Position() - 100.0f * anchor.Forward()),
+        0.0f, 1e-3f);
     EXPECT_TRUE(f.controller->IsStartAnimationPlaying());
     f.engine.Step(0.75);  // fixed steps of 0.02 s: the fly-in's clock stands within one step of 0.75 s
     EXPECT_NEAR(f.Progress(), 0.5f, 0.025f);

@@ -31,7 +31,8 @@ namespace {
 PlayerController& Hero() { return *GameController::Instance->SpawnManager()->InstantiatedPlayer; }
 CameraController& HeroCamera() { return *GameController::Instance->CameraController(); }
 
-template <class B> B& BuildingWithOffer(OfferType offer) {
+template <class B>
+B& BuildingWithOffer(OfferType offer) {
     for (B* building : CollectInScene<B>())
         if (building->Offer == offer) return *building;
     ADD_FAILURE() << "planet 1 has no building with offer " << static_cast<int>(offer);
@@ -116,7 +117,8 @@ TEST(PlanetPanelsTest, SkillBuildingNearTheHeroShowsItsTitleAndPriceAndItsBuyBut
     EXPECT_FALSE(Active(panel.WoodText));
     // The top half hangs 250 units over the building's projection.
     const Canvas& canvas = *panel.Canvas;
-    const glm::vec2 foot = canvas.ScreenToCanvas(glm::vec2(HeroCamera().WorldToScreenPoint(building.GetTransform().Position())));
+    const glm::vec2 foot =
+        canvas.ScreenToCanvas(glm::vec2(HeroCamera().WorldToScreenPoint(building.GetTransform().Position())));
     const glm::vec2 top = glm::vec2(panel.CanvasContentTopRectTransform->ToCanvasMatrix()[3]);
     EXPECT_NEAR(top.x, foot.x, 1.0f);
     EXPECT_NEAR(top.y, foot.y + BuildingPanel::kTopOffset, 1.0f);

@@ -119,7 +119,9 @@ INSTANTIATE_TEST_SUITE_P(EpisodeRulesTest, PositionSave,
 
 namespace {
 
-glm::vec3 HeroPosition() { return GameController::Instance->SpawnManager()->InstantiatedPlayer->GetTransform().Position(); }
+glm::vec3 HeroPosition() {
+    return GameController::Instance->SpawnManager()->InstantiatedPlayer->GetTransform().Position();
+}
 
 TEST(EpisodeRulesTest, AFreshRecordStartsOnTheStartLandAndASavedPositionIsUsedOnReopening) {
     TempDataDir dir;
