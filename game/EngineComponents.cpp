@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimComponents.h"
 #include "engine/audio/AudioComponents.h"
+#include "engine/input/InputComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
@@ -11,6 +12,7 @@ namespace tavrill {
 void RegisterEngineComponents() {
     RegisterAnimComponents();
     RegisterAudioComponents();
+    RegisterInputComponents();
     RegisterPhysicsComponents();
     RegisterRenderComponents();
     RegisterUiComponents();

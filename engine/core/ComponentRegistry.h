@@ -271,14 +271,20 @@ bool FromValue(const FieldValue& value, T& out) {
 
 }  // namespace field_detail
 
+// A field registered under its member's own name, so the name is written once:
+//   ComponentRegistry::Register<Land>("Land").TAVRILL_FIELD(Land, SpawnPoint).TAVRILL_FIELD(Land, LandNo);
+#define TAVRILL_FIELD(Type, member) Field(#member, &Type::member)
+
 // Builder returned by ComponentRegistry::Register and RegisterStruct.
 template <class T>
 class TypeRegistration {
 public:
     explicit TypeRegistration(TypeInfo& info) : _info(&info) {}
 
-    template <class V>
-    TypeRegistration& Field(std::string name, V T::*member) {
+    // The member may be inherited: Field("Health", &BaseCharacter::Health) on a derived type.
+    template <class V, class Owner>
+    requires std::is_base_of_v<Owner, T> TypeRegistration& Field(std::string name, V Owner::*inherited) {
+        V T::*member = inherited;
         FieldInfo f;
         f.Name = std::move(name);
         f.Type = field_detail::MakeType<V>();

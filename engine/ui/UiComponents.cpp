@@ -17,6 +17,10 @@ namespace tavrill {
 namespace {
 
 void RegisterEnums() {
+    std::vector<std::pair<std::string, UiIcon>> icons;
+    for (std::size_t i = 0; i < kUiIconCount; ++i)
+        icons.emplace_back(std::string(IconName(static_cast<UiIcon>(i))), static_cast<UiIcon>(i));
+    ComponentRegistry::RegisterEnum<UiIcon>(std::move(icons));
     ComponentRegistry::RegisterEnum<CanvasRenderMode>(
         {{"ScreenSpace", CanvasRenderMode::ScreenSpace}, {"WorldSpace", CanvasRenderMode::WorldSpace}});
     ComponentRegistry::RegisterEnum<ImageType>(

@@ -2,12 +2,14 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/input/VirtualJoystick.h"
+#include "engine/render/Camera.h"
 #include "game/characters/AnimationEventListener.h"
 #include "game/characters/ArcherPose.h"
+#include "game/characters/CameraController.h"
 #include "game/characters/PlayerController.h"
 #include "game/economy/Cost.h"
 #include "game/economy/ResourceObject.h"
+#include "game/flow/LevelController.h"
 #include "game/world/GravityAttractor.h"
 #include "game/world/SpawnManager.h"
 
@@ -77,14 +79,16 @@ void RegisterHero() {
         .Field("RightLeg", &A::RightLeg);
 }
 
-void RegisterSpawner() {
-    using S = SpawnManager;
-    ComponentRegistry::Register<S>("SpawnManager")
-        .Field("PlayerPrefab", &S::PlayerPrefab)
-        .Field("AiPrefab", &S::AiPrefab)
-        .Field("GoldPrefab", &S::GoldPrefab)
-        .Field("GravityAttractor", &S::GravityAttractor)
-        .Field("Joystick", &S::Joystick);
+void RegisterCamera() {
+    using C = CameraController;
+    ComponentRegistry::Register<C>("CameraController")
+        .Field("SmoothTime", &C::SmoothTime)
+        .Field("RotationSpeed", &C::RotationSpeed)
+        .Field("Camera", &C::Camera)
+        .Field("Skybox", &C::Skybox)
+        .Field("SkyboxDefaultColor", &C::SkyboxDefaultColor)
+        .Field("LevelController", &C::LevelController)
+        .Field("SpawnManager", &C::SpawnManager);
 }
 
 }  // namespace
@@ -92,7 +96,7 @@ void RegisterSpawner() {
 void RegisterCharacterComponents() {
     RegisterRecords();
     RegisterHero();
-    RegisterSpawner();
+    RegisterCamera();
 }
 
 }  // namespace tavrill

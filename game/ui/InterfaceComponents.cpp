@@ -1,5 +1,3 @@
-#include "game/ui/InterfaceComponents.h"
-
 #include "engine/core/ComponentRegistry.h"
 #include "engine/input/VirtualJoystick.h"
 #include "engine/render/Camera.h"
@@ -16,7 +14,11 @@
 #include "game/ui/CostUI.h"
 #include "game/ui/GameplayUI.h"
 #include "game/ui/JoystickArea.h"
+#include "game/ui/PausePopup.h"
+#include "game/ui/PlayerSkillLevelPopup.h"
 #include "game/ui/PlayerSkillLevelUI.h"
+#include "game/ui/PopupController.h"
+#include "game/ui/PowerUpUI.h"
 #include "game/ui/ResourceUI.h"
 #include "game/ui/TargetIndicator.h"
 #include "game/world/SpawnManager.h"
@@ -25,166 +27,139 @@ namespace tavrill {
 
 namespace {
 
-void RegisterIcons() {
-    std::vector<std::pair<std::string, UiIcon>> icons;
-    for (std::size_t i = 0; i < kUiIconCount; ++i)
-        icons.emplace_back(std::string(IconName(static_cast<UiIcon>(i))), static_cast<UiIcon>(i));
-    ComponentRegistry::RegisterEnum<UiIcon>(std::move(icons));
-}
-
-void RegisterCamera() {
-    using C = CameraController;
-    ComponentRegistry::Register<C>("CameraController")
-        .Field("SmoothTime", &C::SmoothTime)
-        .Field("RotationSpeed", &C::RotationSpeed)
-        .Field("Camera", &C::Camera)
-        .Field("Skybox", &C::Skybox)
-        .Field("SkyboxDefaultColor", &C::SkyboxDefaultColor)
-        .Field("LevelController", &C::LevelController)
-        .Field("SpawnManager", &C::SpawnManager);
-    ComponentRegistry::Register<TargetIndicator>("TargetIndicator")
-        .Field("RendererObject", &TargetIndicator::RendererObject);
-}
-
-void RegisterJoystick() {
-    using J = VirtualJoystick;
-    ComponentRegistry::Register<J>("VirtualJoystick")
-        .Field("Radius", &J::Radius)
-        .Field("DeadZone", &J::DeadZone)
-        .Field("StickDeadZone", &J::StickDeadZone)
-        .Field("FollowPress", &J::FollowPress)
-        .Field("UseKeys", &J::UseKeys)
-        .Field("UseGamepad", &J::UseGamepad);
-    ComponentRegistry::Register<JoystickArea>("JoystickArea").Field("Joystick", &JoystickArea::Joystick);
+void RegisterPopups() {
+    ComponentRegistry::Register<PopupController>("PopupController");
+    ComponentRegistry::Register<PowerUpUI>("PowerUpUI");
+    ComponentRegistry::Register<PausePopup>("PausePopup");
+    ComponentRegistry::Register<PlayerSkillLevelPopup>("PlayerSkillLevelPopup");
+    ComponentRegistry::Register<TargetIndicator>("TargetIndicator").TAVRILL_FIELD(TargetIndicator, RendererObject);
+    ComponentRegistry::Register<JoystickArea>("JoystickArea").TAVRILL_FIELD(JoystickArea, Joystick);
 }
 
 template <class P>
 void RegisterPopup(const char* name) {
     ComponentRegistry::Register<P>(name)
-        .Field("ResourceText", static_cast<Text * P::*>(&P::ResourceText))
-        .Field("CanvasGroup", static_cast<CanvasGroup * P::*>(&P::CanvasGroup))
-        .Field("RectTransform", static_cast<RectTransform * P::*>(&P::RectTransform));
+        .TAVRILL_FIELD(P, ResourceText)
+        .TAVRILL_FIELD(P, CanvasGroup)
+        .TAVRILL_FIELD(P, RectTransform);
 }
 
 void RegisterHud() {
     using G = GameplayUI;
     ComponentRegistry::Register<G>("GameplayUI")
-        .Field("Canvas", &G::Canvas)
-        .Field("ResourcesPanel", &G::ResourcesPanel)
-        .Field("DungeonResourcesPanel", &G::DungeonResourcesPanel)
-        .Field("DungeonKeyPanel", &G::DungeonKeyPanel)
-        .Field("DungeonGoldResourcePanel", &G::DungeonGoldResourcePanel)
-        .Field("GoldDungeonText", &G::GoldDungeonText)
-        .Field("KeyDungeonText", &G::KeyDungeonText)
-        .Field("GoldDungeonGoldText", &G::GoldDungeonGoldText)
-        .Field("DungeonMobCountCanvasGroup", &G::DungeonMobCountCanvasGroup)
-        .Field("DungeonMobCountText", &G::DungeonMobCountText)
-        .Field("DungeonWaveInfoText", &G::DungeonWaveInfoText)
-        .Field("GoldText", &G::GoldText)
-        .Field("WoodText", &G::WoodText)
-        .Field("StoneText", &G::StoneText)
-        .Field("GoldImage", &G::GoldImage)
-        .Field("WoodImage", &G::WoodImage)
-        .Field("StoneImage", &G::StoneImage)
-        .Field("KeyRectTransform", &G::KeyRectTransform)
-        .Field("KeyText", &G::KeyText)
-        .Field("CameraController", &G::CameraController)
-        .Field("SpawnManager", &G::SpawnManager)
-        .Field("WoodUIPrefab", &G::WoodUIPrefab)
-        .Field("StoneUIPrefab", &G::StoneUIPrefab)
-        .Field("GoldUIPrefab", &G::GoldUIPrefab)
-        .Field("SkillLevelUIPrefab", &G::SkillLevelUIPrefab)
-        .Field("DamageIndicatorPrefab", &G::DamageIndicatorPrefab)
-        .Field("SettingsButton", &G::SettingsButton)
-        .Field("PlayerSkillLevelButton", &G::PlayerSkillLevelButton)
-        .Field("JoystickBackground", &G::JoystickBackground)
-        .Field("JoystickHandle", &G::JoystickHandle)
-        .Field("Joystick", &G::Joystick);
+        .TAVRILL_FIELD(G, Canvas)
+        .TAVRILL_FIELD(G, ResourcesPanel)
+        .TAVRILL_FIELD(G, DungeonResourcesPanel)
+        .TAVRILL_FIELD(G, DungeonKeyPanel)
+        .TAVRILL_FIELD(G, DungeonGoldResourcePanel)
+        .TAVRILL_FIELD(G, GoldDungeonText)
+        .TAVRILL_FIELD(G, KeyDungeonText)
+        .TAVRILL_FIELD(G, GoldDungeonGoldText)
+        .TAVRILL_FIELD(G, DungeonMobCountCanvasGroup)
+        .TAVRILL_FIELD(G, DungeonMobCountText)
+        .TAVRILL_FIELD(G, DungeonWaveInfoText)
+        .TAVRILL_FIELD(G, GoldText)
+        .TAVRILL_FIELD(G, WoodText)
+        .TAVRILL_FIELD(G, StoneText)
+        .TAVRILL_FIELD(G, GoldImage)
+        .TAVRILL_FIELD(G, WoodImage)
+        .TAVRILL_FIELD(G, StoneImage)
+        .TAVRILL_FIELD(G, KeyRectTransform)
+        .TAVRILL_FIELD(G, KeyText)
+        .TAVRILL_FIELD(G, CameraController)
+        .TAVRILL_FIELD(G, SpawnManager)
+        .TAVRILL_FIELD(G, WoodUIPrefab)
+        .TAVRILL_FIELD(G, StoneUIPrefab)
+        .TAVRILL_FIELD(G, GoldUIPrefab)
+        .TAVRILL_FIELD(G, SkillLevelUIPrefab)
+        .TAVRILL_FIELD(G, DamageIndicatorPrefab)
+        .TAVRILL_FIELD(G, SettingsButton)
+        .TAVRILL_FIELD(G, PlayerSkillLevelButton)
+        .TAVRILL_FIELD(G, JoystickBackground)
+        .TAVRILL_FIELD(G, JoystickHandle)
+        .TAVRILL_FIELD(G, Joystick);
     RegisterPopup<WoodUI>("WoodUI");
     RegisterPopup<StoneUI>("StoneUI");
     RegisterPopup<GoldUI>("GoldUI");
     using S = PlayerSkillLevelUI;
     ComponentRegistry::Register<S>("PlayerSkillLevelUI")
-        .Field("ShownImage", &S::ShownImage)
-        .Field("AmountText", &S::AmountText)
-        .Field("CanvasGroup", &S::CanvasGroup)
-        .Field("AxeSprite", &S::AxeSprite)
-        .Field("PickaxeSprite", &S::PickaxeSprite)
-        .Field("StrengthSprite", &S::StrengthSprite)
-        .Field("AgilitySprite", &S::AgilitySprite)
-        .Field("PowerSprite", &S::PowerSprite);
+        .TAVRILL_FIELD(S, ShownImage)
+        .TAVRILL_FIELD(S, AmountText)
+        .TAVRILL_FIELD(S, CanvasGroup)
+        .TAVRILL_FIELD(S, AxeSprite)
+        .TAVRILL_FIELD(S, PickaxeSprite)
+        .TAVRILL_FIELD(S, StrengthSprite)
+        .TAVRILL_FIELD(S, AgilitySprite)
+        .TAVRILL_FIELD(S, PowerSprite);
 }
 
 template <class P>
 TypeRegistration<P> RegisterPanel(const char* name) {
     return ComponentRegistry::Register<P>(name)
-        .Field("Canvas", static_cast<Canvas * P::*>(&P::Canvas))
-        .Field("CanvasGroup", static_cast<CanvasGroup * P::*>(&P::CanvasGroup))
-        .Field("CanvasContentTop", static_cast<GameObject * P::*>(&P::CanvasContentTop))
-        .Field("CanvasContentBottom", static_cast<GameObject * P::*>(&P::CanvasContentBottom))
-        .Field("CanvasContentTopRectTransform", static_cast<RectTransform * P::*>(&P::CanvasContentTopRectTransform))
-        .Field("CanvasContentBottomRectTransform",
-               static_cast<RectTransform * P::*>(&P::CanvasContentBottomRectTransform))
-        .Field("RewardedButton", static_cast<Button * P::*>(&P::RewardedButton));
+        .TAVRILL_FIELD(P, Canvas)
+        .TAVRILL_FIELD(P, CanvasGroup)
+        .TAVRILL_FIELD(P, CanvasContentTop)
+        .TAVRILL_FIELD(P, CanvasContentBottom)
+        .TAVRILL_FIELD(P, CanvasContentTopRectTransform)
+        .TAVRILL_FIELD(P, CanvasContentBottomRectTransform)
+        .TAVRILL_FIELD(P, RewardedButton);
 }
 
 void RegisterPanels() {
     using S = BuildingSkillUI;
     RegisterPanel<S>("BuildingSkillUI")
-        .Field("WoodText", &S::WoodText)
-        .Field("StoneText", &S::StoneText)
-        .Field("GoldText", &S::GoldText)
-        .Field("WoodRectTransform", &S::WoodRectTransform)
-        .Field("StoneRectTransform", &S::StoneRectTransform)
-        .Field("GoldRectTransform", &S::GoldRectTransform)
-        .Field("TitleText", &S::TitleText)
-        .Field("AdText", &S::AdText)
-        .Field("ResourceImage", &S::ResourceImage)
-        .Field("GoldSprite", &S::GoldSprite)
-        .Field("WoodSprite", &S::WoodSprite)
-        .Field("StoneSprite", &S::StoneSprite)
-        .Field("CostParent", &S::CostParent)
-        .Field("WoodToGoldParent", &S::WoodToGoldParent)
-        .Field("StoneToGoldParent", &S::StoneToGoldParent)
-        .Field("BuyButton", &S::BuyButton);
+        .TAVRILL_FIELD(S, WoodText)
+        .TAVRILL_FIELD(S, StoneText)
+        .TAVRILL_FIELD(S, GoldText)
+        .TAVRILL_FIELD(S, WoodRectTransform)
+        .TAVRILL_FIELD(S, StoneRectTransform)
+        .TAVRILL_FIELD(S, GoldRectTransform)
+        .TAVRILL_FIELD(S, TitleText)
+        .TAVRILL_FIELD(S, AdText)
+        .TAVRILL_FIELD(S, ResourceImage)
+        .TAVRILL_FIELD(S, GoldSprite)
+        .TAVRILL_FIELD(S, WoodSprite)
+        .TAVRILL_FIELD(S, StoneSprite)
+        .TAVRILL_FIELD(S, CostParent)
+        .TAVRILL_FIELD(S, WoodToGoldParent)
+        .TAVRILL_FIELD(S, StoneToGoldParent)
+        .TAVRILL_FIELD(S, BuyButton);
     using V = BuildingConversionUI;
     RegisterPanel<V>("BuildingConversionUI")
-        .Field("Offer1", &V::Offer1)
-        .Field("Offer2", &V::Offer2)
-        .Field("Offer1RectTransform", &V::Offer1RectTransform)
-        .Field("Offer1Button", &V::Offer1Button)
-        .Field("Offer2Button", &V::Offer2Button)
-        .Field("Offer1InputText", &V::Offer1InputText)
-        .Field("Offer1OutputText", &V::Offer1OutputText)
-        .Field("Offer2InputText", &V::Offer2InputText)
-        .Field("Offer2OutputText", &V::Offer2OutputText)
-        .Field("Offer1InputImage", &V::Offer1InputImage)
-        .Field("Offer2InputImage", &V::Offer2InputImage)
-        .Field("WoodIconSprite", &V::WoodIconSprite)
-        .Field("StoneIconSprite", &V::StoneIconSprite)
-        .Field("ProgressParent", &V::ProgressParent)
-        .Field("FillRectTransform", &V::FillRectTransform)
-        .Field("ProgressText", &V::ProgressText)
-        .Field("AdText", &V::AdText);
+        .TAVRILL_FIELD(V, Offer1)
+        .TAVRILL_FIELD(V, Offer2)
+        .TAVRILL_FIELD(V, Offer1RectTransform)
+        .TAVRILL_FIELD(V, Offer1Button)
+        .TAVRILL_FIELD(V, Offer2Button)
+        .TAVRILL_FIELD(V, Offer1InputText)
+        .TAVRILL_FIELD(V, Offer1OutputText)
+        .TAVRILL_FIELD(V, Offer2InputText)
+        .TAVRILL_FIELD(V, Offer2OutputText)
+        .TAVRILL_FIELD(V, Offer1InputImage)
+        .TAVRILL_FIELD(V, Offer2InputImage)
+        .TAVRILL_FIELD(V, WoodIconSprite)
+        .TAVRILL_FIELD(V, StoneIconSprite)
+        .TAVRILL_FIELD(V, ProgressParent)
+        .TAVRILL_FIELD(V, FillRectTransform)
+        .TAVRILL_FIELD(V, ProgressText)
+        .TAVRILL_FIELD(V, AdText);
     using C = CostUI;
     ComponentRegistry::Register<C>("CostUI")
-        .Field("WoodText", &C::WoodText)
-        .Field("StoneText", &C::StoneText)
-        .Field("GoldText", &C::GoldText)
-        .Field("KeyText", &C::KeyText)
-        .Field("WoodRectTransform", &C::WoodRectTransform)
-        .Field("StoneRectTransform", &C::StoneRectTransform)
-        .Field("GoldRectTransform", &C::GoldRectTransform)
-        .Field("KeyRectTransform", &C::KeyRectTransform)
-        .Field("Content", &C::Content);
+        .TAVRILL_FIELD(C, WoodText)
+        .TAVRILL_FIELD(C, StoneText)
+        .TAVRILL_FIELD(C, GoldText)
+        .TAVRILL_FIELD(C, KeyText)
+        .TAVRILL_FIELD(C, WoodRectTransform)
+        .TAVRILL_FIELD(C, StoneRectTransform)
+        .TAVRILL_FIELD(C, GoldRectTransform)
+        .TAVRILL_FIELD(C, KeyRectTransform)
+        .TAVRILL_FIELD(C, Content);
 }
 
 }  // namespace
 
 void RegisterInterfaceComponents() {
-    RegisterIcons();
-    RegisterCamera();
-    RegisterJoystick();
+    RegisterPopups();
     RegisterHud();
     RegisterPanels();
 }

@@ -1,21 +1,11 @@
-#include "game/world/WorldComponents.h"
-
 #include "engine/core/ComponentRegistry.h"
+#include "engine/input/VirtualJoystick.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/TrailRenderer.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/economy/BuildingConversion.h"
-#include "game/economy/BuildingSkill.h"
-#include "game/economy/EnvironmentGetherItem.h"
-#include "game/economy/GoldResource.h"
-#include "game/economy/ResourceGetherItem.h"
-#include "game/economy/ResourceObject.h"
-#include "game/economy/Stone.h"
-#include "game/economy/Tree.h"
-#include "game/ui/BuildingConversionUI.h"
-#include "game/ui/BuildingSkillUI.h"
+#include "game/economy/BaseBuilding.h"
 #include "game/ui/CostUI.h"
+#include "game/world/DungeonEpisode.h"
 #include "game/world/Episode.h"
 #include "game/world/GravityAttractor.h"
 #include "game/world/Land.h"
@@ -23,6 +13,7 @@
 #include "game/world/PlanetPath.h"
 #include "game/world/PropModel.h"
 #include "game/world/SeaSurface.h"
+#include "game/world/SpawnManager.h"
 #include "game/world/SpawnPosition.h"
 #include "game/world/UnlockEvent.h"
 
@@ -30,149 +21,100 @@ namespace tavrill {
 
 namespace {
 
-void RegisterEnums() {
-    ComponentRegistry::RegisterEnum<OfferType>({{"Power", OfferType::Power},
-                                                {"Strength", OfferType::Strength},
-                                                {"Agility", OfferType::Agility},
-                                                {"Heal", OfferType::Heal},
-                                                {"WoodCutting", OfferType::WoodCutting},
-                                                {"StoneMining", OfferType::StoneMining},
-                                                {"WoodToGold", OfferType::WoodToGold},
-                                                {"StoneToGold", OfferType::StoneToGold}});
-    ComponentRegistry::RegisterEnum<ResourceGetherItemType>(
-        {{"Axe", ResourceGetherItemType::Axe}, {"Pickaxe", ResourceGetherItemType::Pickaxe}});
-    ComponentRegistry::RegisterStruct<Cost>("Cost")
-        .Field("Gold", &Cost::Gold)
-        .Field("Stone", &Cost::Stone)
-        .Field("Wood", &Cost::Wood)
-        .Field("Key", &Cost::Key);
-}
-
 void RegisterPlanet() {
-    ComponentRegistry::Register<Episode>("Episode")
-        .Field("EpisodeNo", static_cast<int Episode::*>(&Episode::EpisodeNo))
-        .Field("DungeonEpisodeNo", static_cast<int Episode::*>(&Episode::DungeonEpisodeNo))
-        .Field("WorldSize", static_cast<float Episode::*>(&Episode::WorldSize))
-        .Field("EpisodeCollider", static_cast<SphereCollider * Episode::*>(&Episode::EpisodeCollider))
-        .Field("SeaCollider", static_cast<SphereCollider * Episode::*>(&Episode::SeaCollider))
-        .Field("Lands", &Episode::Lands)
-        .Field("Buildings", &Episode::Buildings)
-        .Field("UnlockEvents", &Episode::UnlockEvents)
-        .Field("TeleportGates", &Episode::TeleportGates)
-        .Field("GoldTeleportGates", &Episode::GoldTeleportGates)
-        .Field("Sea", &Episode::Sea)
-        .Field("SeaMaterialDefaultColor", &Episode::SeaMaterialDefaultColor);
+    using E = Episode;
+    ComponentRegistry::Register<E>("Episode")
+        .TAVRILL_FIELD(E, EpisodeNo)
+        .TAVRILL_FIELD(E, DungeonEpisodeNo)
+        .TAVRILL_FIELD(E, WorldSize)
+        .TAVRILL_FIELD(E, EpisodeCollider)
+        .TAVRILL_FIELD(E, SeaCollider)
+        .TAVRILL_FIELD(E, Lands)
+        .TAVRILL_FIELD(E, Buildings)
+        .TAVRILL_FIELD(E, UnlockEvents)
+        .TAVRILL_FIELD(E, TeleportGates)
+        .TAVRILL_FIELD(E, GoldTeleportGates)
+        .TAVRILL_FIELD(E, Sea)
+        .TAVRILL_FIELD(E, SeaMaterialDefaultColor);
+    using D = DungeonEpisode;
+    ComponentRegistry::Register<D>("DungeonEpisode")
+        .TAVRILL_FIELD(D, EpisodeNo)
+        .TAVRILL_FIELD(D, DungeonEpisodeNo)
+        .TAVRILL_FIELD(D, WorldSize);
     ComponentRegistry::Register<GravityAttractor>("GravityAttractor")
-        .Field("World", &GravityAttractor::World)
-        .Field("Gravity", &GravityAttractor::Gravity)
-        .Field("MobGravity", &GravityAttractor::MobGravity)
-        .Field("ProjectileGravity", &GravityAttractor::ProjectileGravity)
-        .Field("DirectGravity", &GravityAttractor::DirectGravity);
+        .TAVRILL_FIELD(GravityAttractor, World)
+        .TAVRILL_FIELD(GravityAttractor, Gravity)
+        .TAVRILL_FIELD(GravityAttractor, MobGravity)
+        .TAVRILL_FIELD(GravityAttractor, ProjectileGravity)
+        .TAVRILL_FIELD(GravityAttractor, DirectGravity);
     ComponentRegistry::Register<Land>("Land")
-        .Field("SpawnPoint", &Land::SpawnPoint)
-        .Field("TeleportGateGold", &Land::TeleportGateGold)
-        .Field("LandNo", &Land::LandNo)
-        .Field("UnlockEvent", &Land::UnlockEvent);
-    ComponentRegistry::Register<SpawnPosition>("SpawnPosition").Field("Renderer", &SpawnPosition::Renderer);
+        .TAVRILL_FIELD(Land, SpawnPoint)
+        .TAVRILL_FIELD(Land, TeleportGateGold)
+        .TAVRILL_FIELD(Land, LandNo)
+        .TAVRILL_FIELD(Land, UnlockEvent);
+    ComponentRegistry::Register<SpawnPosition>("SpawnPosition").TAVRILL_FIELD(SpawnPosition, Renderer);
     ComponentRegistry::Register<UnlockEvent>("UnlockEvent")
-        .Field("Id", &UnlockEvent::Id)
-        .Field("ForceShowUnlockEvent", &UnlockEvent::ForceShowUnlockEvent)
-        .Field("NextUnlockEvents", &UnlockEvent::NextUnlockEvents)
-        .Field("UnlockCost", &UnlockEvent::UnlockCost)
-        .Field("ResourceTargetTransform", &UnlockEvent::ResourceTargetTransform)
-        .Field("Canvas", &UnlockEvent::Canvas)
-        .Field("CanvasGroup", &UnlockEvent::CanvasGroup)
-        .Field("CostUI", &UnlockEvent::CostUI)
-        .Field("RendererObject", &UnlockEvent::RendererObject);
+        .TAVRILL_FIELD(UnlockEvent, Id)
+        .TAVRILL_FIELD(UnlockEvent, ForceShowUnlockEvent)
+        .TAVRILL_FIELD(UnlockEvent, NextUnlockEvents)
+        .TAVRILL_FIELD(UnlockEvent, UnlockCost)
+        .TAVRILL_FIELD(UnlockEvent, ResourceTargetTransform)
+        .TAVRILL_FIELD(UnlockEvent, Canvas)
+        .TAVRILL_FIELD(UnlockEvent, CanvasGroup)
+        .TAVRILL_FIELD(UnlockEvent, CostUI)
+        .TAVRILL_FIELD(UnlockEvent, RendererObject);
 }
 
 void RegisterScenery() {
     ComponentRegistry::Register<LandSurface>("LandSurface")
-        .Field("Latitude", &LandSurface::Latitude)
-        .Field("Longitude", &LandSurface::Longitude)
-        .Field("AngularSize", &LandSurface::AngularSize)
-        .Field("SphereRadius", &LandSurface::SphereRadius)
-        .Field("Height", &LandSurface::Height)
-        .Field("SkirtDepth", &LandSurface::SkirtDepth)
-        .Field("Color", &LandSurface::Color)
-        .Field("ColorNoise", &LandSurface::ColorNoise)
-        .Field("Seed", &LandSurface::Seed)
-        .Field("Walkable", &LandSurface::Walkable);
+        .TAVRILL_FIELD(LandSurface, Latitude)
+        .TAVRILL_FIELD(LandSurface, Longitude)
+        .TAVRILL_FIELD(LandSurface, AngularSize)
+        .TAVRILL_FIELD(LandSurface, SphereRadius)
+        .TAVRILL_FIELD(LandSurface, Height)
+        .TAVRILL_FIELD(LandSurface, SkirtDepth)
+        .TAVRILL_FIELD(LandSurface, Color)
+        .TAVRILL_FIELD(LandSurface, ColorNoise)
+        .TAVRILL_FIELD(LandSurface, Seed)
+        .TAVRILL_FIELD(LandSurface, Walkable);
     ComponentRegistry::Register<PlanetPath>("PlanetPath")
-        .Field("FromLatitude", &PlanetPath::FromLatitude)
-        .Field("FromLongitude", &PlanetPath::FromLongitude)
-        .Field("ToLatitude", &PlanetPath::ToLatitude)
-        .Field("ToLongitude", &PlanetPath::ToLongitude)
-        .Field("Width", &PlanetPath::Width)
-        .Field("SphereRadius", &PlanetPath::SphereRadius)
-        .Field("Height", &PlanetPath::Height)
-        .Field("Color", &PlanetPath::Color);
+        .TAVRILL_FIELD(PlanetPath, FromLatitude)
+        .TAVRILL_FIELD(PlanetPath, FromLongitude)
+        .TAVRILL_FIELD(PlanetPath, ToLatitude)
+        .TAVRILL_FIELD(PlanetPath, ToLongitude)
+        .TAVRILL_FIELD(PlanetPath, Width)
+        .TAVRILL_FIELD(PlanetPath, SphereRadius)
+        .TAVRILL_FIELD(PlanetPath, Height)
+        .TAVRILL_FIELD(PlanetPath, Color);
     ComponentRegistry::Register<SeaSurface>("SeaSurface")
-        .Field("Radius", &SeaSurface::Radius)
-        .Field("Subdivisions", &SeaSurface::Subdivisions)
-        .Field("Color", &SeaSurface::Color);
+        .TAVRILL_FIELD(SeaSurface, Radius)
+        .TAVRILL_FIELD(SeaSurface, Subdivisions)
+        .TAVRILL_FIELD(SeaSurface, Color);
     ComponentRegistry::Register<PropModel>("PropModel")
-        .Field("Kind", &PropModel::Kind)
-        .Field("Stage", &PropModel::Stage)
-        .Field("Seed", &PropModel::Seed)
-        .Field("Size", &PropModel::Size)
-        .Field("Offset", &PropModel::Offset)
-        .Field("Color", &PropModel::Color);
+        .TAVRILL_FIELD(PropModel, Kind)
+        .TAVRILL_FIELD(PropModel, Stage)
+        .TAVRILL_FIELD(PropModel, Seed)
+        .TAVRILL_FIELD(PropModel, Size)
+        .TAVRILL_FIELD(PropModel, Offset)
+        .TAVRILL_FIELD(PropModel, Color);
 }
 
-template <class R>
-void RegisterResource(const char* name) {
-    ComponentRegistry::Register<R>(name)
-        .Field("MaxHitCount", static_cast<int R::*>(&R::MaxHitCount))
-        .Field("RespawnTime", static_cast<float R::*>(&R::RespawnTime))
-        .Field("GetherWaitTime", static_cast<float R::*>(&R::GetherWaitTime))
-        .Field("Collider", static_cast<Collider * R::*>(&R::Collider))
-        .Field("ResourceObjects", static_cast<std::vector<GameObject*> R::*>(&R::ResourceObjects));
-}
-
-void RegisterGathering() {
-    RegisterResource<Tree>("Tree");
-    RegisterResource<Stone>("Stone");
-    RegisterResource<GoldResource>("GoldResource");
-    ComponentRegistry::Register<ResourceGetherItem>("ResourceGetherItem")
-        .Field("ResourceGetherItemType", &ResourceGetherItem::ResourceGetherItemType)
-        .Field("TrailRenderer", &ResourceGetherItem::TrailRenderer)
-        .Field("Collider", &ResourceGetherItem::Collider);
-    ComponentRegistry::Register<ResourceObject>("ResourceObject").Field("MeshRenderer", &ResourceObject::MeshRenderer);
-    ComponentRegistry::Register<EnvironmentGetherItem>("EnvironmentGetherItem");
-}
-
-void RegisterBuildings() {
-    ComponentRegistry::Register<BuildingSkill>("BuildingSkill")
-        .Field("Offer", static_cast<OfferType BuildingSkill::*>(&BuildingSkill::Offer))
-        .Field("ParticleSystem", static_cast<GameObject * BuildingSkill::*>(&BuildingSkill::ParticleSystem))
-        .Field("Cost", &BuildingSkill::Cost)
-        .Field("Canvas", &BuildingSkill::Canvas)
-        .Field("BuildingSkillUI", &BuildingSkill::BuildingSkillUI)
-        .Field("CanvasContent", &BuildingSkill::CanvasContent)
-        .Field("CanvasGroup", &BuildingSkill::CanvasGroup)
-        .Field("BlacksmithMesh", &BuildingSkill::BlacksmithMesh)
-        .Field("WoodMesh", &BuildingSkill::WoodMesh)
-        .Field("StoneMesh", &BuildingSkill::StoneMesh);
-    ComponentRegistry::Register<BuildingConversion>("BuildingConversion")
-        .Field("Offer", static_cast<OfferType BuildingConversion::*>(&BuildingConversion::Offer))
-        .Field("ParticleSystem", static_cast<GameObject * BuildingConversion::*>(&BuildingConversion::ParticleSystem))
-        .Field("Canvas", &BuildingConversion::Canvas)
-        .Field("BuildingConversionUI", &BuildingConversion::BuildingConversionUI)
-        .Field("WoodToGoldMesh", &BuildingConversion::WoodToGoldMesh)
-        .Field("StoneToGoldMesh", &BuildingConversion::StoneToGoldMesh)
-        .Field("InputAmount", &BuildingConversion::InputAmount)
-        .Field("BuildingId", &BuildingConversion::BuildingId);
+void RegisterSpawner() {
+    using S = SpawnManager;
+    ComponentRegistry::Register<S>("SpawnManager")
+        .TAVRILL_FIELD(S, PlayerPrefab)
+        .TAVRILL_FIELD(S, AiPrefab)
+        .TAVRILL_FIELD(S, GoldPrefab)
+        .TAVRILL_FIELD(S, GravityAttractor)
+        .TAVRILL_FIELD(S, Joystick);
 }
 
 }  // namespace
 
 void RegisterWorldComponents() {
-    RegisterEnums();
     RegisterPlanet();
     RegisterScenery();
-    RegisterGathering();
-    RegisterBuildings();
+    RegisterSpawner();
 }
 
 }  // namespace tavrill

@@ -103,3 +103,23 @@ TEST_F(ComponentRegistryTest, RegisteringAgainReplacesTheFields) {
     EXPECT_EQ(ComponentRegistry::TypeName(typeid(Spinner)), "Spinner");
     EXPECT_EQ(ComponentRegistry::TypeName(typeid(GameObject)), "GameObject");
 }
+
+namespace {
+struct Sprinter : Mover {
+    float Boost = 1.0f;
+};
+}  // namespace
+
+TEST_F(ComponentRegistryTest, FieldsTakeTheMembersOwnNameAndMayBeInherited) {
+    ComponentRegistry::Register<Sprinter>("Sprinter").TAVRILL_FIELD(Sprinter, Speed).TAVRILL_FIELD(Sprinter, Boost);
+    const TypeInfo& sprinter = *ComponentRegistry::Find("Sprinter");
+    ASSERT_EQ(sprinter.Fields().size(), 2u);
+    EXPECT_EQ(sprinter.Fields()[0].Name, "Speed");
+    EXPECT_EQ(sprinter.Fields()[1].Name, "Boost");
+
+    auto* s = GameObject::Create("a")->AddComponent<Sprinter>();
+    EXPECT_TRUE(sprinter.SetField(*s, "Speed", FieldValue(3.0f)));  // a member of the base
+    EXPECT_TRUE(sprinter.SetField(*s, "Boost", FieldValue(2.0f)));
+    EXPECT_EQ(s->Speed, 3.0f);
+    EXPECT_EQ(s->Boost, 2.0f);
+}
