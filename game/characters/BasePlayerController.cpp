@@ -41,7 +41,8 @@ void BasePlayerController::RemapReferences(const CloneMap& map) {
 void BasePlayerController::AwakeBase() {
     PlayerInfo.Player = this;
     _lastAnimationSpeed = 1.0f;
-    if (ControllerManager* registry = ControllerManager::Instance.Get()) AudioController = registry->AudioController;
+    if (ControllerManager* registry = ControllerManager::Instance.Get())
+        AudioController = registry->AudioController.Get();
     _gameStateChanged =
         GameController::StateChanged.Subscribe([this](GameState state, int level) { OnStateChanged(state, level); });
     _rigidbody = GetComponent<Rigidbody>();

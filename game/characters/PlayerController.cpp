@@ -92,9 +92,9 @@ void PlayerController::RemapReferences(const CloneMap& map) {
 void PlayerController::Awake() {
     AwakeBase();
     if (ControllerManager* registry = ControllerManager::Instance.Get()) {
-        _vibrationController = registry->VibrationController;
-        _userController = registry->UserController;
-        _creativeController = registry->CreativeController;
+        _vibrationController = registry->VibrationController.Get();
+        _userController = registry->UserController.Get();
+        _creativeController = registry->CreativeController.Get();
     }
     if (GameController* game = GameController::Instance.Get()) _spawnManager.Reset(game->SpawnManager());
     _resourceAudioQueue.clear();
@@ -175,7 +175,7 @@ void PlayerController::ComputeSwimHeights() {
     float sink = 0.0f;
     if (GameController* game = GameController::Instance.Get())
         if (LevelController* level = game->LevelController())
-            if (BaseEpisode* episode = level->CurrentEpisode) sink = glm::length(episode->ColliderDifference);
+            if (BaseEpisode* episode = level->CurrentEpisode.Get()) sink = glm::length(episode->ColliderDifference);
     const float scaleY = std::max(GetTransform().LossyScale().y, Math::kEpsilon);
     _localYSwim = _localYUp - sink / scaleY + 0.1f;
 }

@@ -89,7 +89,7 @@ void PlayerInfo::ResetPowerups() {
 
 tavrill::UserController* PlayerInfo::UserController() const {
     ControllerManager* registry = ControllerManager::Instance.Get();
-    return registry ? registry->UserController : nullptr;
+    return registry ? registry->UserController.Get() : nullptr;
 }
 
 void PlayerInfo::RaiseHealed() {

@@ -29,7 +29,8 @@ void CreativeController::Awake() {
 
 void CreativeController::Start() {
     _gameResources = GameResources::Instance.Get();
-    if (ControllerManager* registry = ControllerManager::Instance.Get()) _userController = registry->UserController;
+    if (ControllerManager* registry = ControllerManager::Instance.Get())
+        _userController = registry->UserController.Get();
     if (!IsActive || !_gameResources) return;
     if (EnableCustomColors) {
         _gameResources->BlueColor = BlueColor;

@@ -10,8 +10,8 @@ namespace tavrill {
 void BaseBuilding::Awake() {
     UpdateMesh();
     if (ControllerManager* registry = ControllerManager::Instance.Get()) {
-        _userController = registry->UserController;
-        _advertisementController = registry->AdvertisementController;
+        _userController = registry->UserController.Get();
+        _advertisementController = registry->AdvertisementController.Get();
     }
     _stateChanged =
         GameController::StateChanged.Subscribe([this](GameState s, int level) { OnStateChanged(s, level); });

@@ -20,7 +20,7 @@ constexpr float kShakeSeconds = 0.4f;
 
 void BaseResource::Awake() {
     if (ControllerManager* registry = ControllerManager::Instance.Get())
-        _creativeController = registry->CreativeController;
+        _creativeController = registry->CreativeController.Get();
     InitReource();
 }
 

@@ -13,7 +13,7 @@ namespace tavrill {
 void BuildingSkill::Init() {
     BaseBuilding::Init();
     if (ControllerManager* registry = ControllerManager::Instance.Get())
-        _analyticsController = registry->AnalyticsController;
+        _analyticsController = registry->AnalyticsController.Get();
     UpdateCost();
     if (BuildingSkillUI) BuildingSkillUI->Init(&GetTransform(), Offer, HeroStock(), Cost);
 }

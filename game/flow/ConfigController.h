@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 
 namespace tavrill {
 
@@ -24,8 +25,8 @@ public:
     static int AbGroupOf(int segment);
 
 private:
-    tavrill::UserController* _userController = nullptr;
-    tavrill::QuenloAnalyticsController* _quenloAnalyticsController = nullptr;
+    ObjectRef<tavrill::UserController> _userController;
+    ObjectRef<tavrill::QuenloAnalyticsController> _quenloAnalyticsController;
 };
 
 }  // namespace tavrill

@@ -32,24 +32,24 @@ public:
     static inline ObjectRef<ControllerManager> Instance;
     static inline glm::vec2 OrginalResolution{0.0f};
 
-    tavrill::AnalyticsController* AnalyticsController = nullptr;
-    tavrill::FacebookController* FacebookController = nullptr;
-    tavrill::UserController* UserController = nullptr;
-    tavrill::ConfigController* ConfigController = nullptr;
-    tavrill::SceneLoadingController* SceneLoadingController = nullptr;
-    tavrill::AudioController* AudioController = nullptr;
-    tavrill::SettingsController* SettingsController = nullptr;
-    tavrill::PopupController* PopupController = nullptr;
-    tavrill::AdvertisementController* AdvertisementController = nullptr;
-    tavrill::VibrationController* VibrationController = nullptr;
-    tavrill::NetworkController* NetworkController = nullptr;
-    tavrill::QuenloAnalyticsController* QuenloAnalyticsController = nullptr;
-    tavrill::NotificationController* NotificationController = nullptr;
-    tavrill::CreativeController* CreativeController = nullptr;
-    tavrill::ChestController* ChestController = nullptr;
-    tavrill::GameConfig* GameConfig = nullptr;
-    tavrill::EpisodeDataController* EpisodeDataController = nullptr;
-    tavrill::PrefabManager* PrefabManager = nullptr;
+    ObjectRef<tavrill::AnalyticsController> AnalyticsController;
+    ObjectRef<tavrill::FacebookController> FacebookController;
+    ObjectRef<tavrill::UserController> UserController;
+    ObjectRef<tavrill::ConfigController> ConfigController;
+    ObjectRef<tavrill::SceneLoadingController> SceneLoadingController;
+    ObjectRef<tavrill::AudioController> AudioController;
+    ObjectRef<tavrill::SettingsController> SettingsController;
+    ObjectRef<tavrill::PopupController> PopupController;
+    ObjectRef<tavrill::AdvertisementController> AdvertisementController;
+    ObjectRef<tavrill::VibrationController> VibrationController;
+    ObjectRef<tavrill::NetworkController> NetworkController;
+    ObjectRef<tavrill::QuenloAnalyticsController> QuenloAnalyticsController;
+    ObjectRef<tavrill::NotificationController> NotificationController;
+    ObjectRef<tavrill::CreativeController> CreativeController;
+    ObjectRef<tavrill::ChestController> ChestController;
+    ObjectRef<tavrill::GameConfig> GameConfig;
+    ObjectRef<tavrill::EpisodeDataController> EpisodeDataController;
+    ObjectRef<tavrill::PrefabManager> PrefabManager;
 
     void Awake() override;
     // Starts the whole application state again from "StarterScene".

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 
 namespace tavrill {
 
@@ -10,9 +11,9 @@ class AdvertisementController;
 // A small holder of three services, taken from the registry when its scene starts.
 class GameConfig : public Component {
 public:
-    tavrill::UserController* UserController = nullptr;
-    tavrill::QuenloAnalyticsController* QuenloAnalyticsController = nullptr;
-    tavrill::AdvertisementController* AdvertisementController = nullptr;
+    ObjectRef<tavrill::UserController> UserController;
+    ObjectRef<tavrill::QuenloAnalyticsController> QuenloAnalyticsController;
+    ObjectRef<tavrill::AdvertisementController> AdvertisementController;
 
     void Start() override;
 };

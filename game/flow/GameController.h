@@ -25,17 +25,17 @@ public:
     int Level = 2;
     static inline bool DevKeys = false;  // `--dev`: W and L force a win or a loss
 
-    tavrill::CreativeController* _creativeController = nullptr;
-    tavrill::CameraController* _cameraController = nullptr;
-    tavrill::SpawnManager* _spawnManager = nullptr;
-    tavrill::LevelController* _levelController = nullptr;
-    tavrill::GameplayUI* _gameplayUI = nullptr;
+    ObjectRef<tavrill::CreativeController> _creativeController;
+    ObjectRef<tavrill::CameraController> _cameraController;
+    ObjectRef<tavrill::SpawnManager> _spawnManager;
+    ObjectRef<tavrill::LevelController> _levelController;
+    ObjectRef<tavrill::GameplayUI> _gameplayUI;
 
-    tavrill::CreativeController* CreativeController() const { return _creativeController; }
-    tavrill::CameraController* CameraController() const { return _cameraController; }
-    tavrill::SpawnManager* SpawnManager() const { return _spawnManager; }
-    tavrill::LevelController* LevelController() const { return _levelController; }
-    tavrill::GameplayUI* GameplayUI() const { return _gameplayUI; }
+    tavrill::CreativeController* CreativeController() const { return _creativeController.Get(); }
+    tavrill::CameraController* CameraController() const { return _cameraController.Get(); }
+    tavrill::SpawnManager* SpawnManager() const { return _spawnManager.Get(); }
+    tavrill::LevelController* LevelController() const { return _levelController.Get(); }
+    tavrill::GameplayUI* GameplayUI() const { return _gameplayUI.Get(); }
     GameState CurrentState() const { return _currentState; }
 
     void Awake() override;
@@ -53,7 +53,7 @@ private:
     void OnDungeonEpisodeFinished(int episodeNo);
 
     GameState _currentState = GameState::Menu;
-    tavrill::UserController* _userController = nullptr;
+    ObjectRef<tavrill::UserController> _userController;
     std::vector<Subscription> _subscriptions;  // copies start empty; a clone subscribes in its own Awake
 };
 

@@ -12,6 +12,7 @@
 #include "game/progress/EpisodeDataController.h"
 #include "game/progress/UserController.h"
 #include "game/world/BaseEpisode.h"
+#include "game/world/SpawnManager.h"
 
 namespace tavrill {
 

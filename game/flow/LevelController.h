@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/ObjectRef.h"
 
 namespace tavrill {
 
@@ -21,8 +22,8 @@ public:
     static constexpr int MAX_EPISODE = 1;
     static constexpr const char* kLevelFolder = "EpisodePrefabs/";
 
-    BaseEpisode* CurrentEpisode = nullptr;
-    GameObject* GameplayContainer = nullptr;  // the level object is created under it
+    ObjectRef<BaseEpisode> CurrentEpisode;
+    ObjectRef<GameObject> GameplayContainer;  // the level object is created under it
     int EpisodeNo = 0;
 
     void Awake() override;
@@ -38,10 +39,10 @@ private:
     void OnStateChanged(GameState state, int level);
     void BuildFromTemplate(const GameObject& levelTemplate);
 
-    EpisodeDataController* _episodeDataController = nullptr;
-    UserController* _userController = nullptr;
-    GameResources* _gameResources = nullptr;
-    SpawnManager* _spawnManager = nullptr;
+    ObjectRef<EpisodeDataController> _episodeDataController;
+    ObjectRef<UserController> _userController;
+    ObjectRef<GameResources> _gameResources;
+    ObjectRef<SpawnManager> _spawnManager;
     Subscription _stateChanged;
 };
 

@@ -17,7 +17,8 @@ void PrefabManager::Awake() {
     if (!Instance) Instance = this;
     _mobDictionary.clear();
     for (const auto* list : {&Mobs, &BossMobs, &GenericMobs}) {
-        for (GameObject* prefab : *list) {
+        for (const ObjectRef<GameObject>& ref : *list) {
+            GameObject* prefab = ref.Get();
             if (!prefab) continue;
             std::string key = KeyOf(prefab->Name());
             // The first template under a key wins; a second one is a data mistake worth a line.
@@ -29,7 +30,7 @@ void PrefabManager::Awake() {
 
 GameObject* PrefabManager::GetMobPrefab(MobName name) const {
     auto it = _mobDictionary.find(std::string(ToString(name)));
-    return it == _mobDictionary.end() ? nullptr : it->second;
+    return it == _mobDictionary.end() ? nullptr : it->second.Get();
 }
 
 }  // namespace tavrill

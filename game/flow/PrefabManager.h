@@ -16,20 +16,20 @@ class PrefabManager : public Component {
 public:
     static inline ObjectRef<PrefabManager> Instance;
 
-    GameObject* PlayerPrefab = nullptr;
-    std::vector<GameObject*> Mobs;
-    std::vector<GameObject*> BossMobs;
-    std::vector<GameObject*> GenericMobs;
+    ObjectRef<GameObject> PlayerPrefab;
+    std::vector<ObjectRef<GameObject>> Mobs;
+    std::vector<ObjectRef<GameObject>> BossMobs;
+    std::vector<ObjectRef<GameObject>> GenericMobs;
 
     void Awake() override;
     GameObject* GetMobPrefab(MobName name) const;
-    GameObject* GetPlayerPrefab() const { return PlayerPrefab; }
+    GameObject* GetPlayerPrefab() const { return PlayerPrefab.Get(); }
 
     // A template's key: its object name with every space removed.
     static std::string KeyOf(const std::string& objectName);
 
 private:
-    std::map<std::string, GameObject*> _mobDictionary;
+    std::map<std::string, ObjectRef<GameObject>> _mobDictionary;
 };
 
 }  // namespace tavrill

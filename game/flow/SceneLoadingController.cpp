@@ -35,13 +35,13 @@ void SceneLoadingController::OpenScene(const std::string& sceneName, SceneTransi
     }
     DarkImage->SetColor(transition == SceneTransition::White ? _whiteColor : _darkColor);
     DarkImage->GetGameObject()->SetActive(true);
-    FadeCurtain(DarkImage, 1.0f, _fadeInSpeed).OnComplete(load);
+    FadeCurtain(DarkImage.Get(), 1.0f, _fadeInSpeed).OnComplete(load);
 }
 
 void SceneLoadingController::OnActiveSceneChanged() {
     _sceneChanged.Reset();
     if (!DarkImage) return;
-    Image* curtain = DarkImage;
+    Image* curtain = DarkImage.Get();
     FadeCurtain(curtain, 0.0f, _fadeOutSpeed).OnComplete([curtain] { curtain->GetGameObject()->SetActive(false); });
 }
 

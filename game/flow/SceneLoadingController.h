@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/ObjectRef.h"
 #include "game/flow/GameEnums.h"
 
 namespace tavrill {
@@ -16,7 +17,7 @@ class Scene;
 // curtain fades out. The curtain belongs to the registry and so survives loads.
 class SceneLoadingController : public Component {
 public:
-    Image* DarkImage = nullptr;
+    ObjectRef<Image> DarkImage;
 
     void OpenScene(const std::string& sceneName, SceneTransition transition);
     bool IsTransitioning() const { return _sceneChanged.IsConnected(); }

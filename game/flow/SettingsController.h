@@ -2,6 +2,7 @@
 #include <tuple>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/serial/FieldTable.h"
 
 namespace tavrill {
@@ -34,7 +35,7 @@ public:
 
 private:
     ViveSettings _settings;
-    tavrill::AudioController* _audioController = nullptr;
+    ObjectRef<tavrill::AudioController> _audioController;
 };
 
 }  // namespace tavrill

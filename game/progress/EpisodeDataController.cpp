@@ -44,7 +44,8 @@ void EpisodeDataController::Awake() {
 }
 
 void EpisodeDataController::Init() {
-    if (ControllerManager* registry = ControllerManager::Instance.Get()) _userController = registry->UserController;
+    if (ControllerManager* registry = ControllerManager::Instance.Get())
+        _userController = registry->UserController.Get();
     _episodesData = EpisodesData::CreateNew(LevelController::MAX_EPISODE);
     if (!Prefs().HasKey(kEpisodesKey)) {
         Log::Info("There is no user in local data.");

@@ -63,10 +63,10 @@ std::string LevelLine(const char* head, int level, int point, int maxPoint) {
 
 void GameplayUI::Awake() {
     if (ControllerManager* registry = ControllerManager::Instance.Get()) {
-        _userController = registry->UserController;
-        _popupController = registry->PopupController;
-        _audioController = registry->AudioController;
-        _creativeController = registry->CreativeController;
+        _userController = registry->UserController.Get();
+        _popupController = registry->PopupController.Get();
+        _audioController = registry->AudioController.Get();
+        _creativeController = registry->CreativeController.Get();
     }
     if (!_creativeController) _creativeController = CreativeController::Instance.Get();
     SubscribeToGameplay();

@@ -16,7 +16,8 @@ glm::vec3 BoundsSize(const SphereCollider* collider) {
 }  // namespace
 
 void BaseEpisode::Awake() {
-    if (ControllerManager* registry = ControllerManager::Instance.Get()) _userController = registry->UserController;
+    if (ControllerManager* registry = ControllerManager::Instance.Get())
+        _userController = registry->UserController.Get();
     StartGold = _userController ? _userController->GetGold() : 0;
     EpisodeType = SetEpisodeType();
     ColliderDifference = BoundsSize(EpisodeCollider) - BoundsSize(SeaCollider);

@@ -42,9 +42,9 @@ void Episode::Awake() {
     GameController* game = GameController::Instance.Get();
     if (game && game->CameraController()) game->CameraController()->ChangeSkyboxColor(true, glm::vec4(0.0f));
     if (ControllerManager* registry = ControllerManager::Instance.Get()) {
-        _prefabManager = registry->PrefabManager;
-        _creativeController = registry->CreativeController;
-        _userController = registry->UserController;
+        _prefabManager = registry->PrefabManager.Get();
+        _creativeController = registry->CreativeController.Get();
+        _userController = registry->UserController.Get();
     }
     if (game) {
         _levelController = game->LevelController();

@@ -15,7 +15,8 @@ constexpr float kGrowFromScale = 0.93f;
 }  // namespace
 
 void Land::Awake() {
-    if (ControllerManager* registry = ControllerManager::Instance.Get()) _audioController = registry->AudioController;
+    if (ControllerManager* registry = ControllerManager::Instance.Get())
+        _audioController = registry->AudioController.Get();
     Util::SetLayer(GetGameObject(), Layers::Land);
     if (!UnlockEvent) return;
     _unlockCompleted =

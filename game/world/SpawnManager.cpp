@@ -24,9 +24,9 @@ namespace tavrill {
 
 void SpawnManager::Awake() {
     if (ControllerManager* registry = ControllerManager::Instance.Get()) {
-        _audioController = registry->AudioController;
-        _userController = registry->UserController;
-        _prefabManager = registry->PrefabManager;
+        _audioController = registry->AudioController.Get();
+        _userController = registry->UserController.Get();
+        _prefabManager = registry->PrefabManager.Get();
     }
     _subscriptions.push_back(Land::LandUnlocked.Subscribe([this](Land* land) { OnLandUnlocked(land); }));
 }
@@ -38,7 +38,7 @@ void SpawnManager::OnDestroy() {
 
 void SpawnManager::Init() {
     if (ControllerManager* registry = ControllerManager::Instance.Get())
-        _creativeController = registry->CreativeController;
+        _creativeController = registry->CreativeController.Get();
     if (GameController* game = GameController::Instance.Get()) _levelController = game->LevelController();
 }
 

@@ -18,9 +18,9 @@ constexpr float kFadeSeconds = 0.3f;
 
 void UnlockEvent::Awake() {
     if (ControllerManager* registry = ControllerManager::Instance.Get()) {
-        _vibrationController = registry->VibrationController;
-        _analyticsController = registry->AnalyticsController;
-        _userController = registry->UserController;
+        _vibrationController = registry->VibrationController.Get();
+        _analyticsController = registry->AnalyticsController.Get();
+        _userController = registry->UserController.Get();
     }
     PaidCost = Cost{};
     ConvertKeyCostToGold();

@@ -18,7 +18,7 @@ struct PlanetGame {
     explicit PlanetGame(const TempDataDir& dir) : game(dir.Path()) { game.Start(); }
 
     Episode& Planet() const {
-        Episode* episode = dynamic_cast<Episode*>(GameController::Instance->LevelController()->CurrentEpisode);
+        Episode* episode = dynamic_cast<Episode*>(GameController::Instance->LevelController()->CurrentEpisode.Get());
         EXPECT_NE(episode, nullptr) << "planet 1 did not load";
         return *episode;
     }
