@@ -44,8 +44,7 @@ void EpisodeDataController::Awake() {
 }
 
 void EpisodeDataController::Init() {
-    if (ControllerManager* registry = ControllerManager::Instance.Get())
-        _userController = registry->UserController.Get();
+    if (ControllerManager* registry = ControllerManager::Instance.Get()) _userController = registry->UserController;
     _episodesData = EpisodesData::CreateNew(LevelController::MAX_EPISODE);
     if (!Prefs().HasKey(kEpisodesKey)) {
         Log::Info("There is no user in local data.");
@@ -178,5 +177,7 @@ void EpisodeDataController::StoreHeroResources() {
     _userController->SetWood(_playerController->PlayerInfo.Wood);
     _userController->SetStone(_playerController->PlayerInfo.Stone);
 }
+
+void EpisodeDataController::SetPlayer(PlayerController* player) { _playerController = player; }
 
 }  // namespace tavrill

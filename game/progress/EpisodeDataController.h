@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/ObjectRef.h"
 #include "game/flow/GameEnums.h"
 #include "game/progress/EpisodesData.h"
 
@@ -46,7 +47,7 @@ public:
     void StorePendingResources();
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
-    void SetPlayer(PlayerController* player) { _playerController = player; }
+    void SetPlayer(PlayerController* player);
 
 private:
     void OnStateChanged(GameState state, int level);
@@ -55,8 +56,8 @@ private:
     void StoreHeroResources();
 
     EpisodesData _episodesData;
-    UserController* _userController = nullptr;
-    PlayerController* _playerController = nullptr;
+    ObjectRef<UserController> _userController;
+    ObjectRef<PlayerController> _playerController;
     double _lastResourceChangeTime = -1.0;
     double _firstPendingChangeTime = -1.0;
     bool _shouldSave = false;

@@ -25,8 +25,8 @@ bool Contains(const std::vector<T>& list, const T& value) {
 void UserController::InitUser() {
     _saveTriggerTime = Time::Now();
     if (ControllerManager* registry = ControllerManager::Instance.Get()) {
-        _configController = registry->ConfigController.Get();
-        _networkController = registry->NetworkController.Get();
+        _configController = registry->ConfigController;
+        _networkController = registry->NetworkController;
     }
     _currentUser = GetUserFromLocalData();
     if (_currentUser.SessionCount != 0) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/ObjectRef.h"
 #include "game/flow/GameEnums.h"
 #include "game/progress/User.h"
 
@@ -234,8 +235,8 @@ private:
     bool _isSetNicknameProcessing = false;
     std::string _processingNickname;
     std::string _processingCountry;
-    ConfigController* _configController = nullptr;
-    NetworkController* _networkController = nullptr;
+    ObjectRef<ConfigController> _configController;
+    ObjectRef<NetworkController> _networkController;
 };
 
 }  // namespace tavrill
