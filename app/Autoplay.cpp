@@ -143,7 +143,7 @@ void Autoplay::Think() {
     _nextThink = _engine.Now() + kThinkInterval;
     GameController* game = GameController::Instance.Get();
     SpawnManager* spawner = game ? game->SpawnManager() : nullptr;
-    PlayerController* hero = spawner ? spawner->InstantiatedPlayer : nullptr;
+    PlayerController* hero = spawner ? spawner->InstantiatedPlayer.Get() : nullptr;
     glm::vec2 stick(0.0f);
     if (hero) {
         const std::optional<Target> target = PickTarget(*hero);

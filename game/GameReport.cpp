@@ -46,7 +46,7 @@ void AddGameReport(nlohmann::ordered_json& report) {
     report["gameState"] = game ? std::string(ToString(game->CurrentState())) : std::string("None");
     report["level"] = game ? game->Level : 0;
     SpawnManager* spawner = game ? game->SpawnManager() : nullptr;
-    PlayerController* hero = spawner ? spawner->InstantiatedPlayer : nullptr;
+    PlayerController* hero = spawner ? spawner->InstantiatedPlayer.Get() : nullptr;
     report["hero"] = hero ? HeroJson(*hero) : nlohmann::ordered_json(nullptr);
     if (CameraController* camera = game ? game->CameraController() : nullptr) {
         const Transform& t = camera->GetTransform();

@@ -95,7 +95,7 @@ void CameraController::Init() {
         if (!LevelController) LevelController = game->LevelController();
         if (!SpawnManager) SpawnManager = game->SpawnManager();
     }
-    PlayerController* hero = SpawnManager ? SpawnManager->InstantiatedPlayer : nullptr;
+    PlayerController* hero = SpawnManager ? SpawnManager->InstantiatedPlayer.Get() : nullptr;
     if (!hero) return;
     const bool inDungeon = LevelController && LevelController->CurrentEpisode &&
                            LevelController->CurrentEpisode->EpisodeType == EpisodeType::Dungeon;

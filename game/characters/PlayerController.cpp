@@ -142,7 +142,7 @@ void PlayerController::InitPlayer(const glm::vec3& spawnPosition, float worldSiz
     SetPlayerColor(CharacterType::Me, spawner ? spawner->Gravity() : GravityAttractor::Instance.Get());
     if (spawner) {
         _joystick.Reset(spawner->FindJoystick());
-        _targetIndicator = spawner->TargetIndicator;
+        _targetIndicator = spawner->TargetIndicator.Get();
     }
     SetPlayerLevels();
     PlayerInfo.SpawnPoint = spawnPosition;
@@ -441,19 +441,19 @@ bool PlayerController::ChecMobAround() {
     float best = kMobSearchSqrDistance;
     const glm::vec3 me = GetTransform().Position();
     if (spawner) {
-        for (BasePlayerController* mob : spawner->ActiveMobList) {
+        for (const ObjectRef<BasePlayerController>& mob : spawner->ActiveMobList) {
             if (!mob || mob->IsDead || mob->GetGameObject()->Layer() != Layers::Enemy) continue;
             const glm::vec3 d = mob->GetTransform().Position() - me;
             const float sqr = glm::dot(d, d);
             if (sqr < best) {
                 best = sqr;
-                nearest = mob;
+                nearest = mob.Get();
             }
         }
     }
     // The spawner may get its marker after the hero was placed.
     tavrill::TargetIndicator* marker = _targetIndicator ? _targetIndicator
-                                       : spawner        ? spawner->TargetIndicator
+                                       : spawner        ? spawner->TargetIndicator.Get()
                                                         : nullptr;
     if (!nearest) {
         if (marker) marker->HideTargetIndicator();

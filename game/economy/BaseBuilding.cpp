@@ -35,7 +35,7 @@ void BaseBuilding::OnStateChanged(GameState state, int) {
 
 void BaseBuilding::Init() {
     if (GameController* game = GameController::Instance.Get()) {
-        if (game->SpawnManager()) _playerController = game->SpawnManager()->InstantiatedPlayer;
+        if (game->SpawnManager()) _playerController = game->SpawnManager()->InstantiatedPlayer.Get();
         _cameraController = game->CameraController();
     }
 }

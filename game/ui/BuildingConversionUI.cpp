@@ -71,7 +71,7 @@ void BuildingConversionUI::Update() {
 void BuildingConversionUI::DetermineReward() {
     GameController* game = GameController::Instance.Get();
     SpawnManager* spawner = game ? game->SpawnManager() : nullptr;
-    PlayerController* hero = spawner ? spawner->InstantiatedPlayer : nullptr;
+    PlayerController* hero = spawner ? spawner->InstantiatedPlayer.Get() : nullptr;
     if (hero && _offerType == OfferType::WoodToGold) _rewardGold = hero->PlayerInfo.AxeLevel * 50;
     if (hero && _offerType == OfferType::StoneToGold) _rewardGold = hero->PlayerInfo.PickaxeLevel * 50;
     if (AdText) AdText->SetContent("GET  " + EconomyUtil::GetCurrencyString(_rewardGold));

@@ -166,7 +166,7 @@ Routine GameplayUI::HideCanvasAfter(float delay) {
 void GameplayUI::Init() {
     if (!SpawnManager)
         if (GameController* game = GameController::Instance.Get()) SpawnManager = game->SpawnManager();
-    _playerController = SpawnManager ? SpawnManager->InstantiatedPlayer : nullptr;
+    _playerController = SpawnManager ? SpawnManager->InstantiatedPlayer.Get() : nullptr;
     _isInDungeon = _userController && _userController->IsInDungeon();
     const bool showResources = !_creativeController || _creativeController->ShowResources();
     if (_isInDungeon) {
@@ -200,7 +200,7 @@ void GameplayUI::HandleUIKey() {
 
 PlayerController* GameplayUI::Player() const {
     if (_playerController) return _playerController;
-    return SpawnManager ? SpawnManager->InstantiatedPlayer : nullptr;
+    return SpawnManager ? SpawnManager->InstantiatedPlayer.Get() : nullptr;
 }
 
 Text* GameplayUI::CounterText(Counter counter) const {

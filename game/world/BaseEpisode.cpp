@@ -16,11 +16,10 @@ glm::vec3 BoundsSize(const SphereCollider* collider) {
 }  // namespace
 
 void BaseEpisode::Awake() {
-    if (ControllerManager* registry = ControllerManager::Instance.Get())
-        _userController = registry->UserController.Get();
+    if (ControllerManager* registry = ControllerManager::Instance.Get()) _userController = registry->UserController;
     StartGold = _userController ? _userController->GetGold() : 0;
     EpisodeType = SetEpisodeType();
-    ColliderDifference = BoundsSize(EpisodeCollider) - BoundsSize(SeaCollider);
+    ColliderDifference = BoundsSize(EpisodeCollider.Get()) - BoundsSize(SeaCollider.Get());
 }
 
 }  // namespace tavrill

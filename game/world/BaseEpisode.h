@@ -2,6 +2,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "game/flow/GameEnums.h"
 
 namespace tavrill {
@@ -16,8 +17,8 @@ public:
     int EpisodeNo = 0;
     int DungeonEpisodeNo = -1;
     float WorldSize = 2.0f;  // scale of the characters and pickups spawned on this level
-    SphereCollider* EpisodeCollider = nullptr;
-    SphereCollider* SeaCollider = nullptr;
+    ObjectRef<SphereCollider> EpisodeCollider;
+    ObjectRef<SphereCollider> SeaCollider;
     tavrill::EpisodeType EpisodeType = tavrill::EpisodeType::Normal;
     int EarnedGold = 0;
     int StartGold = 0;
@@ -29,7 +30,7 @@ public:
     virtual void LoadData(EpisodeData& /*data*/) {}
 
 protected:
-    tavrill::UserController* _userController = nullptr;
+    ObjectRef<tavrill::UserController> _userController;
 };
 
 }  // namespace tavrill

@@ -14,6 +14,7 @@
 #include "game/economy/BaseBuilding.h"
 #include "game/flow/ControllerManager.h"
 #include "game/flow/GameController.h"
+#include "game/flow/LevelController.h"
 #include "game/flow/PrefabManager.h"
 #include "game/progress/EpisodesData.h"
 #include "game/progress/UserController.h"
@@ -42,9 +43,9 @@ void Episode::Awake() {
     GameController* game = GameController::Instance.Get();
     if (game && game->CameraController()) game->CameraController()->ChangeSkyboxColor(true, glm::vec4(0.0f));
     if (ControllerManager* registry = ControllerManager::Instance.Get()) {
-        _prefabManager = registry->PrefabManager.Get();
-        _creativeController = registry->CreativeController.Get();
-        _userController = registry->UserController.Get();
+        _prefabManager = registry->PrefabManager;
+        _creativeController = registry->CreativeController;
+        _userController = registry->UserController;
     }
     if (game) {
         _levelController = game->LevelController();
@@ -97,14 +98,14 @@ bool Episode::IsRewardedEnabled() const {
 }
 
 Land* Episode::GetLand(int landNo) const {
-    for (Land* land : Lands)
-        if (land && land->LandNo == landNo) return land;
+    for (const ObjectRef<Land>& land : Lands)
+        if (land && land->LandNo == landNo) return land.Get();
     return nullptr;
 }
 
 UnlockEvent* Episode::GetUnlockEvent(int id) const {
-    for (UnlockEvent* e : UnlockEvents)
-        if (e && e->Id == id) return e;
+    for (const ObjectRef<UnlockEvent>& e : UnlockEvents)
+        if (e && e->Id == id) return e.Get();
     return nullptr;
 }
 
@@ -123,9 +124,9 @@ void Episode::OnStateChanged(GameState state, int) {
 }
 
 PlayerController* Episode::Hero() const {
-    if (_spawnManager) return _spawnManager->InstantiatedPlayer;
+    if (_spawnManager) return _spawnManager->InstantiatedPlayer.Get();
     GameController* game = GameController::Instance.Get();
-    return game && game->SpawnManager() ? game->SpawnManager()->InstantiatedPlayer : nullptr;
+    return game && game->SpawnManager() ? game->SpawnManager()->InstantiatedPlayer.Get() : nullptr;
 }
 
 Routine Episode::PanelRoutine() {
@@ -144,12 +145,12 @@ Routine Episode::PanelRoutine() {
 void Episode::BuildingStep(const glm::vec3& heroPosition) {
     BaseBuilding* nearest = nullptr;
     float nearestSqr = kBuildingPanelSqrDistance;
-    for (BaseBuilding* building : Buildings) {
+    for (const ObjectRef<BaseBuilding>& building : Buildings) {
         if (!building || !building->GetGameObject()->ActiveInHierarchy()) continue;
         float d = SqrDistance(building->GetTransform().Position(), heroPosition);
         if (d < nearestSqr) {
             nearestSqr = d;
-            nearest = building;
+            nearest = building.Get();
         }
     }
     if (nearest == _shownBuilding) return;
@@ -159,7 +160,7 @@ void Episode::BuildingStep(const glm::vec3& heroPosition) {
 }
 
 void Episode::UnlockEventStep(const glm::vec3& heroPosition) {
-    for (UnlockEvent* e : UnlockEvents) {
+    for (const ObjectRef<UnlockEvent>& e : UnlockEvents) {
         if (!e || !e->GetGameObject()->ActiveInHierarchy()) continue;
         if (SqrDistance(e->GetTransform().Position(), heroPosition) >= kUnlockPanelSqrDistance)
             e->Hide();
@@ -176,8 +177,8 @@ void Episode::Update() {
 }
 
 bool Episode::IsNearAnyGate(const glm::vec3& heroPosition) const {
-    for (const std::vector<GameObject*>* gates : {&TeleportGates, &GoldTeleportGates})
-        for (GameObject* gate : *gates)
+    for (const std::vector<ObjectRef<GameObject>>* gates : {&TeleportGates, &GoldTeleportGates})
+        for (const ObjectRef<GameObject>& gate : *gates)
             if (gate && SqrDistance(gate->GetTransform().Position(), heroPosition) < kGateSqrDistance) return true;
     return false;
 }
@@ -196,10 +197,10 @@ void Episode::SaveHeroPosition() {
 
 void Episode::ShowLands(bool show, const glm::vec4& seaColor, const glm::vec4& skyColor, int goldDungeonNo) {
     _isInGoldDungeon = !show;
-    for (Land* land : _unlockedLands)
+    for (const ObjectRef<Land>& land : _unlockedLands)
         if (land) Tween::Scale(land->GetTransform(), show ? _oneVector : _zeroVector, kLandTweenSeconds);
     (void)goldDungeonNo;  // the gold gates of other dungeons hide once gold dungeons come to the planet
-    for (GameObject* gate : GoldTeleportGates)
+    for (const ObjectRef<GameObject>& gate : GoldTeleportGates)
         if (gate && show) gate->SetActive(true);
     if (SeaMaterial) {
         MaterialPtr sea = SeaMaterial;

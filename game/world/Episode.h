@@ -5,6 +5,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Event.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/render/Material.h"
 #include "game/world/BaseEpisode.h"
 
@@ -29,15 +30,15 @@ class Episode : public BaseEpisode {
 public:
     static inline Event<int> EpisodeFinished;
 
-    std::vector<BaseDungeon*> Dungeons;
-    std::vector<Land*> Lands;  // index 0 is the starting land; index 5 enables rewarded offers
-    std::vector<BaseBuilding*> Buildings;
-    std::vector<UnlockEvent*> UnlockEvents;
-    PlayerController* InstantiatedPlayer = nullptr;  // not read: the spawner's hero is used
+    std::vector<ObjectRef<BaseDungeon>> Dungeons;
+    std::vector<ObjectRef<Land>> Lands;  // index 0 is the starting land; index 5 enables rewarded offers
+    std::vector<ObjectRef<BaseBuilding>> Buildings;
+    std::vector<ObjectRef<UnlockEvent>> UnlockEvents;
+    ObjectRef<PlayerController> InstantiatedPlayer;  // not read: the spawner's hero is used
     // Gate places; the gates themselves stand there once dungeons come to the planet.
-    std::vector<GameObject*> TeleportGates;
-    std::vector<GameObject*> GoldTeleportGates;
-    SeaSurface* Sea = nullptr;  // owns the sea material
+    std::vector<ObjectRef<GameObject>> TeleportGates;
+    std::vector<ObjectRef<GameObject>> GoldTeleportGates;
+    ObjectRef<SeaSurface> Sea;  // owns the sea material
     MaterialPtr SeaMaterial;
     glm::vec4 SeaMaterialDefaultColor{0.16f, 0.45f, 0.78f, 1.0f};
 
@@ -54,8 +55,8 @@ public:
     // Switches the planet's look when the hero enters (show false) or leaves (show true) a gold dungeon.
     void ShowLands(bool show, const glm::vec4& seaColor, const glm::vec4& skyColor, int goldDungeonNo);
 
-    BaseBuilding* ShownBuilding() const { return _shownBuilding; }
-    const std::vector<Land*>& UnlockedLands() const { return _unlockedLands; }
+    BaseBuilding* ShownBuilding() const { return _shownBuilding.Get(); }
+    const std::vector<ObjectRef<Land>>& UnlockedLands() const { return _unlockedLands; }
     bool IsPlaying() const { return _isPlaying; }
 
     static constexpr float kBuildingPanelSqrDistance = 30.0f;
@@ -73,17 +74,17 @@ private:
     bool IsNearAnyGate(const glm::vec3& heroPosition) const;
     PlayerController* Hero() const;
 
-    std::vector<BaseDungeon*> _allDungeonsList;
+    std::vector<ObjectRef<BaseDungeon>> _allDungeonsList;
     bool _isPlaying = false;
     float _wfs = 0.3f;
-    tavrill::SpawnManager* _spawnManager = nullptr;
-    tavrill::PrefabManager* _prefabManager = nullptr;
-    tavrill::LevelController* _levelController = nullptr;
-    tavrill::CreativeController* _creativeController = nullptr;
-    BaseBuilding* _shownBuilding = nullptr;
+    ObjectRef<tavrill::SpawnManager> _spawnManager;
+    ObjectRef<tavrill::PrefabManager> _prefabManager;
+    ObjectRef<tavrill::LevelController> _levelController;
+    ObjectRef<tavrill::CreativeController> _creativeController;
+    ObjectRef<BaseBuilding> _shownBuilding;
     double _lastSaveTime = 0.0;
     bool _isInGoldDungeon = false;
-    std::vector<Land*> _unlockedLands;
+    std::vector<ObjectRef<Land>> _unlockedLands;
     glm::vec3 _zeroVector{0.0f};
     glm::vec3 _oneVector{1.0f};
     std::vector<Subscription> _subscriptions;

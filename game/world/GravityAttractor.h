@@ -15,7 +15,7 @@ class GravityAttractor : public Component {
 public:
     static inline ObjectRef<GravityAttractor> Instance;
 
-    GameObject* World = nullptr;       // the node at the planet centre; this object when unset
+    ObjectRef<GameObject> World;       // the node at the planet centre; this object when unset
     float Gravity = -9.8f;             // the hero
     float MobGravity = -15.0f;         // enemies
     float ProjectileGravity = -10.0f;  // projectiles thrown along a direction

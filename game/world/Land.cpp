@@ -15,8 +15,7 @@ constexpr float kGrowFromScale = 0.93f;
 }  // namespace
 
 void Land::Awake() {
-    if (ControllerManager* registry = ControllerManager::Instance.Get())
-        _audioController = registry->AudioController.Get();
+    if (ControllerManager* registry = ControllerManager::Instance.Get()) _audioController = registry->AudioController;
     Util::SetLayer(GetGameObject(), Layers::Land);
     if (!UnlockEvent) return;
     _unlockCompleted =

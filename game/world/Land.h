@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/ObjectRef.h"
 
 namespace tavrill {
 
@@ -14,10 +15,10 @@ class Land : public Component {
 public:
     static inline Event<Land*> LandUnlocked;
 
-    GameObject* SpawnPoint = nullptr;        // where the hero starts on this land
-    GameObject* TeleportGateGold = nullptr;  // the gold-dungeon gate standing here, shown with the land
+    ObjectRef<GameObject> SpawnPoint;        // where the hero starts on this land
+    ObjectRef<GameObject> TeleportGateGold;  // the gold-dungeon gate standing here, shown with the land
     int LandNo = 0;                          // saved in the planet's unlocked lands
-    tavrill::UnlockEvent* UnlockEvent = nullptr;
+    ObjectRef<tavrill::UnlockEvent> UnlockEvent;
     bool IsUnlocked = false;
 
     void Awake() override;
@@ -26,7 +27,7 @@ public:
 private:
     void OnUnlockCompleted(tavrill::UnlockEvent* completed);
 
-    tavrill::AudioController* _audioController = nullptr;
+    ObjectRef<tavrill::AudioController> _audioController;
     Subscription _unlockCompleted;
 };
 

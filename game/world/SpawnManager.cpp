@@ -24,9 +24,9 @@ namespace tavrill {
 
 void SpawnManager::Awake() {
     if (ControllerManager* registry = ControllerManager::Instance.Get()) {
-        _audioController = registry->AudioController.Get();
-        _userController = registry->UserController.Get();
-        _prefabManager = registry->PrefabManager.Get();
+        _audioController = registry->AudioController;
+        _userController = registry->UserController;
+        _prefabManager = registry->PrefabManager;
     }
     _subscriptions.push_back(Land::LandUnlocked.Subscribe([this](Land* land) { OnLandUnlocked(land); }));
 }
@@ -38,16 +38,16 @@ void SpawnManager::OnDestroy() {
 
 void SpawnManager::Init() {
     if (ControllerManager* registry = ControllerManager::Instance.Get())
-        _creativeController = registry->CreativeController.Get();
+        _creativeController = registry->CreativeController;
     if (GameController* game = GameController::Instance.Get()) _levelController = game->LevelController();
 }
 
 GravityAttractor* SpawnManager::Gravity() const {
-    return GravityAttractor ? GravityAttractor : GravityAttractor::Instance.Get();
+    return GravityAttractor ? GravityAttractor.Get() : GravityAttractor::Instance.Get();
 }
 
 VirtualJoystick* SpawnManager::FindJoystick() const {
-    if (Joystick) return Joystick;
+    if (Joystick) return Joystick.Get();
     Scene* scene = GetGameObject()->GetScene();
     if (!scene) return nullptr;
     for (GameObject* root : scene->RootObjects())
@@ -57,7 +57,7 @@ VirtualJoystick* SpawnManager::FindJoystick() const {
 
 PlayerController* SpawnManager::SpawnPlayer(const glm::vec3& position, float worldSize) {
     GameObject* prefab = _prefabManager ? _prefabManager->GetPlayerPrefab() : nullptr;
-    if (!prefab) prefab = PlayerPrefab;
+    if (!prefab) prefab = PlayerPrefab.Get();
     if (!prefab) prefab = Resources::Get().Load(kDefaultPlayerPrefab);
     GameObject* custom = nullptr;
     if (_creativeController && _creativeController->GetCustomPlayerPrefab(custom) && custom) prefab = custom;
@@ -73,7 +73,7 @@ PlayerController* SpawnManager::SpawnPlayer(const glm::vec3& position, float wor
     GameObject* hero = ObjectPool::Current().Spawn(*prefab, container);
     InstantiatedPlayer = hero->GetComponent<PlayerController>();
     InstantiatedPlayer->InitPlayer(position, scale);
-    return InstantiatedPlayer;
+    return InstantiatedPlayer.Get();
 }
 
 glm::quat SpawnManager::CalculateRotation(const glm::vec3& position) const {
@@ -91,19 +91,21 @@ void SpawnManager::OnPlayerDead(BasePlayerController* deadPlayer, BasePlayerCont
         PlayerDead.Raise();
         return;
     }
-    std::erase(ActiveMobList, deadPlayer);
+    std::erase_if(ActiveMobList, [deadPlayer](const ObjectRef<BasePlayerController>& mob) {
+        return !mob || mob == deadPlayer;  // an enemy destroyed without dying leaves an empty entry
+    });
     MobCountChanged.Raise(static_cast<int>(ActiveMobList.size()));
 }
 
 void SpawnManager::OnGoldEarned(tavrill::Gold* gold, int goldAmount) {
-    PlayerController* hero = InstantiatedPlayer;
+    PlayerController* hero = InstantiatedPlayer.Get();
     if (_levelController && _levelController->CurrentEpisode)
         _levelController->CurrentEpisode->EarnedGold += goldAmount;
     if (hero) {
         hero->PlayerInfo.Gold += goldAmount;
         if (_userController) _userController->SetGold(hero->PlayerInfo.Gold);
     }
-    std::erase(GoldList, gold);
+    std::erase_if(GoldList, [gold](const ObjectRef<tavrill::Gold>& g) { return !g || g == gold; });
     GoldEarned.Raise(goldAmount);
     PlayerController::ResourceChanged.Raise();
 }

@@ -37,15 +37,15 @@ public:
     // The hero's template when neither the registry's table nor the scene names one.
     static constexpr const char* kDefaultPlayerPrefab = "prefabs/Player";
 
-    tavrill::PlayerController* InstantiatedPlayer = nullptr;
-    GameObject* PlayerPrefab = nullptr;  // used when the registry's template table has none
-    GameObject* AiPrefab = nullptr;
-    GameObject* GoldPrefab = nullptr;
-    std::vector<BasePlayerController*> ActiveMobList;       // living enemies of the current dungeon
-    tavrill::GravityAttractor* GravityAttractor = nullptr;  // the planet's; GravityAttractor::Instance when unset
-    tavrill::VirtualJoystick* Joystick = nullptr;           // the first joystick of the scene when unset
-    tavrill::TargetIndicator* TargetIndicator = nullptr;
-    std::vector<tavrill::Gold*> GoldList;
+    ObjectRef<tavrill::PlayerController> InstantiatedPlayer;
+    ObjectRef<GameObject> PlayerPrefab;  // used when the registry's template table has none
+    ObjectRef<GameObject> AiPrefab;
+    ObjectRef<GameObject> GoldPrefab;
+    std::vector<ObjectRef<BasePlayerController>> ActiveMobList;  // living enemies of the current dungeon
+    ObjectRef<tavrill::GravityAttractor> GravityAttractor;       // the planet's; GravityAttractor::Instance when unset
+    ObjectRef<tavrill::VirtualJoystick> Joystick;                // the first joystick of the scene when unset
+    ObjectRef<tavrill::TargetIndicator> TargetIndicator;
+    std::vector<ObjectRef<tavrill::Gold>> GoldList;
 
     void Awake() override;
     void OnDestroy() override;
@@ -64,11 +64,11 @@ public:
 private:
     void OnLandUnlocked(Land* land);
 
-    tavrill::AudioController* _audioController = nullptr;
-    tavrill::UserController* _userController = nullptr;
-    tavrill::PrefabManager* _prefabManager = nullptr;
-    tavrill::LevelController* _levelController = nullptr;
-    tavrill::CreativeController* _creativeController = nullptr;
+    ObjectRef<tavrill::AudioController> _audioController;
+    ObjectRef<tavrill::UserController> _userController;
+    ObjectRef<tavrill::PrefabManager> _prefabManager;
+    ObjectRef<tavrill::LevelController> _levelController;
+    ObjectRef<tavrill::CreativeController> _creativeController;
     ObjectRef<Land> _lastLand;
     std::vector<Subscription> _subscriptions;
     Subscription _heroDead;

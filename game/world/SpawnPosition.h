@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 
 namespace tavrill {
 
@@ -8,7 +9,7 @@ class MeshRenderer;
 // A marker for where something is placed; its mesh only shows while a level is authored.
 class SpawnPosition : public Component {
 public:
-    MeshRenderer* Renderer = nullptr;  // the marker's own renderer when unset
+    ObjectRef<MeshRenderer> Renderer;  // the marker's own renderer when unset
 
     void Awake() override;
 };

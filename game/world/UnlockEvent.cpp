@@ -18,9 +18,9 @@ constexpr float kFadeSeconds = 0.3f;
 
 void UnlockEvent::Awake() {
     if (ControllerManager* registry = ControllerManager::Instance.Get()) {
-        _vibrationController = registry->VibrationController.Get();
-        _analyticsController = registry->AnalyticsController.Get();
-        _userController = registry->UserController.Get();
+        _vibrationController = registry->VibrationController;
+        _analyticsController = registry->AnalyticsController;
+        _userController = registry->UserController;
     }
     PaidCost = Cost{};
     ConvertKeyCostToGold();
@@ -83,14 +83,18 @@ void UnlockEvent::CompleteUnlock() {
         Tween::DelayedCall(kFadeSeconds, deactivate).SetTarget(this);
         return;
     }
-    tavrill::CanvasGroup* group = CanvasGroup;
+    ObjectRef<tavrill::CanvasGroup> group = CanvasGroup;
     Tween::Fade(
-        this, [group] { return group->Alpha(); }, [group](const float& a) { group->SetAlpha(a); }, 0.0f, kFadeSeconds)
+        this, [group] { return group ? group->Alpha() : 0.0f; },
+        [group](const float& a) {
+            if (group) group->SetAlpha(a);
+        },
+        0.0f, kFadeSeconds)
         .OnComplete(deactivate);
 }
 
 void UnlockEvent::ShowNextUnlockEvents() {
-    for (UnlockEvent* next : NextUnlockEvents)
+    for (const ObjectRef<UnlockEvent>& next : NextUnlockEvents)
         if (next) next->Show();
 }
 
@@ -114,7 +118,7 @@ void UnlockEvent::ShowOnlyUI() {
 void UnlockEvent::Hide() {
     if (!_isShowingUI) return;
     _isShowingUI = false;
-    GameObject* canvas = Canvas;
+    ObjectRef<GameObject> canvas = Canvas;
     if (CostUI)
         CostUI->Hide([canvas] {
             if (canvas) canvas->SetActive(false);

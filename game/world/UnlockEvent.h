@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/ObjectRef.h"
 #include "game/economy/Cost.h"
 
 namespace tavrill {
@@ -26,14 +27,14 @@ public:
 
     int Id = 0;                         // within its planet; the key of its saved progress
     bool ForceShowUnlockEvent = false;  // the body is visible from the start
-    std::vector<UnlockEvent*> NextUnlockEvents;
+    std::vector<ObjectRef<UnlockEvent>> NextUnlockEvents;
     Cost UnlockCost;
     Cost PaidCost;
-    GameObject* ResourceTargetTransform = nullptr;  // paid chunks fly here; the cost panel hangs here
-    GameObject* Canvas = nullptr;
-    tavrill::CanvasGroup* CanvasGroup = nullptr;
-    tavrill::CostUI* CostUI = nullptr;
-    GameObject* RendererObject = nullptr;  // the visible body
+    ObjectRef<GameObject> ResourceTargetTransform;  // paid chunks fly here; the cost panel hangs here
+    ObjectRef<GameObject> Canvas;
+    ObjectRef<tavrill::CanvasGroup> CanvasGroup;
+    ObjectRef<tavrill::CostUI> CostUI;
+    ObjectRef<GameObject> RendererObject;  // the visible body
     bool Unlocked = false;
 
     void Awake() override;
@@ -61,9 +62,9 @@ private:
     void RefreshCostUI();
     void SetTriggerEnabled(bool enabled);
 
-    tavrill::VibrationController* _vibrationController = nullptr;
-    tavrill::AnalyticsController* _analyticsController = nullptr;
-    tavrill::UserController* _userController = nullptr;
+    ObjectRef<tavrill::VibrationController> _vibrationController;
+    ObjectRef<tavrill::AnalyticsController> _analyticsController;
+    ObjectRef<tavrill::UserController> _userController;
     bool _isShowingUI = false;
 };
 

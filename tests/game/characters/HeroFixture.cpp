@@ -27,7 +27,7 @@ HeroFixture::HeroFixture() : _game(_dir.Path()) {
     ground->AddComponent<SphereCollider>()->SetRadius(kGroundRadius);
 
     SpawnManager* spawner = GameController::Instance->SpawnManager();
-    _hero = spawner->InstantiatedPlayer;
+    _hero = spawner->InstantiatedPlayer.Get();
     if (!_hero) _hero = spawner->SpawnPlayer(OnGround(glm::vec3(0, 1, 0)), 2.0f);
     EXPECT_NE(_hero, nullptr) << "the play scene spawns the hero";
     _hero->GetTransform().SetPosition(OnGround(glm::vec3(0, 1, 0)));

@@ -17,17 +17,17 @@ namespace {
 constexpr std::int64_t kClosedAt = 1'800'000'000;
 
 BuildingConversion& WoodToGold(Episode& planet) {
-    for (BaseBuilding* b : planet.Buildings)
-        if (b->Offer == OfferType::WoodToGold) return *static_cast<BuildingConversion*>(b);
+    for (const ObjectRef<BaseBuilding>& b : planet.Buildings)
+        if (b->Offer == OfferType::WoodToGold) return *static_cast<BuildingConversion*>(b.Get());
     ADD_FAILURE() << "no wood conversion on the planet";
-    return *static_cast<BuildingConversion*>(planet.Buildings.front());
+    return *static_cast<BuildingConversion*>(planet.Buildings.front().Get());
 }
 
 BuildingSkill& SkillBuilding(Episode& planet, OfferType offer) {
-    for (BaseBuilding* b : planet.Buildings)
-        if (b->Offer == offer) return *static_cast<BuildingSkill*>(b);
+    for (const ObjectRef<BaseBuilding>& b : planet.Buildings)
+        if (b->Offer == offer) return *static_cast<BuildingSkill*>(b.Get());
     ADD_FAILURE() << "no skill building for the offer";
-    return *static_cast<BuildingSkill*>(planet.Buildings.front());
+    return *static_cast<BuildingSkill*>(planet.Buildings.front().Get());
 }
 
 struct ClockGuard {

@@ -99,20 +99,21 @@ TEST(UnlockEventTest, PricesGrowAlongTheChainsAndEveryEventIsReachable) {
     ASSERT_GE(planet.Lands.size(), 8u);
     std::vector<UnlockEvent*> reached;
     std::vector<UnlockEvent*> open;
-    for (UnlockEvent* e : planet.UnlockEvents)
-        if (e->ForceShowUnlockEvent) open.push_back(e);
+    for (const ObjectRef<UnlockEvent>& e : planet.UnlockEvents)
+        if (e->ForceShowUnlockEvent) open.push_back(e.Get());
     auto total = [](const Cost& c) { return c.Gold * 10 + c.Stone + c.Wood; };
     while (!open.empty()) {
         UnlockEvent* e = open.back();
         open.pop_back();
         reached.push_back(e);
-        for (UnlockEvent* next : e->NextUnlockEvents) {
+        for (const ObjectRef<UnlockEvent>& next : e->NextUnlockEvents) {
             EXPECT_GT(total(next->UnlockCost), total(e->UnlockCost)) << e->Id << " -> " << next->Id;
-            open.push_back(next);
+            open.push_back(next.Get());
         }
     }
-    for (UnlockEvent* e : planet.UnlockEvents)
-        EXPECT_NE(std::find(reached.begin(), reached.end(), e), reached.end()) << "event " << e->Id << " never shows";
+    for (const ObjectRef<UnlockEvent>& e : planet.UnlockEvents)
+        EXPECT_NE(std::find(reached.begin(), reached.end(), e.Get()), reached.end())
+            << "event " << e->Id << " never shows";
 }
 
 }  // namespace
