@@ -1,5 +1,6 @@
 #include "game/economy/BaseBuilding.h"
 
+#include "game/characters/CameraController.h"
 #include "game/characters/PlayerController.h"
 #include "game/flow/ControllerManager.h"
 #include "game/flow/GameController.h"
@@ -10,8 +11,8 @@ namespace tavrill {
 void BaseBuilding::Awake() {
     UpdateMesh();
     if (ControllerManager* registry = ControllerManager::Instance.Get()) {
-        _userController = registry->UserController.Get();
-        _advertisementController = registry->AdvertisementController.Get();
+        _userController = registry->UserController;
+        _advertisementController = registry->AdvertisementController;
     }
     _stateChanged =
         GameController::StateChanged.Subscribe([this](GameState s, int level) { OnStateChanged(s, level); });
@@ -35,7 +36,7 @@ void BaseBuilding::OnStateChanged(GameState state, int) {
 
 void BaseBuilding::Init() {
     if (GameController* game = GameController::Instance.Get()) {
-        if (game->SpawnManager()) _playerController = game->SpawnManager()->InstantiatedPlayer.Get();
+        if (game->SpawnManager()) _playerController = game->SpawnManager()->InstantiatedPlayer;
         _cameraController = game->CameraController();
     }
 }

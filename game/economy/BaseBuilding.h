@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/ObjectRef.h"
 #include "game/flow/GameEnums.h"
 
 namespace tavrill {
@@ -16,7 +17,7 @@ class UserController;
 class BaseBuilding : public Component {
 public:
     OfferType Offer = OfferType::Power;
-    GameObject* ParticleSystem = nullptr;  // decoration
+    ObjectRef<GameObject> ParticleSystem;  // decoration
 
     void Awake() override;
     void OnDestroy() override;
@@ -29,14 +30,14 @@ public:
     virtual void OnResourceChangedEvent() = 0;
 
     bool IsEnabled() const { return _isEnabled; }
-    PlayerController* Hero() const { return _playerController; }
+    PlayerController* Hero() const { return _playerController.Get(); }
 
 protected:
     bool _isEnabled = false;
-    PlayerController* _playerController = nullptr;
-    tavrill::UserController* _userController = nullptr;
-    tavrill::CameraController* _cameraController = nullptr;
-    tavrill::AdvertisementController* _advertisementController = nullptr;
+    ObjectRef<PlayerController> _playerController;
+    ObjectRef<tavrill::UserController> _userController;
+    ObjectRef<tavrill::CameraController> _cameraController;
+    ObjectRef<tavrill::AdvertisementController> _advertisementController;
 
 private:
     void OnStateChanged(GameState state, int level);

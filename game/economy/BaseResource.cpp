@@ -20,7 +20,7 @@ constexpr float kShakeSeconds = 0.4f;
 
 void BaseResource::Awake() {
     if (ControllerManager* registry = ControllerManager::Instance.Get())
-        _creativeController = registry->CreativeController.Get();
+        _creativeController = registry->CreativeController;
     InitReource();
 }
 
@@ -31,7 +31,7 @@ void BaseResource::InitReource() {
     Util::SetLayer(GetGameObject(), _initialLayer);
     _lastGetherTime = Time::Now();
     ResourceType = GetRosurceType();
-    CreativeController* creative = _creativeController ? _creativeController : CreativeController::Instance.Get();
+    CreativeController* creative = _creativeController ? _creativeController.Get() : CreativeController::Instance.Get();
     if (creative && creative->IsActive && creative->EnableCustomHitCount) {
         switch (ResourceType) {
             case tavrill::ResourceType::Tree:
@@ -53,7 +53,7 @@ void BaseResource::SpawnResource() { ChangeResourceObject(0); }
 void BaseResource::ChangeResourceObject(int index) {
     _activeResourceObject = nullptr;
     for (int i = 0; i < static_cast<int>(ResourceObjects.size()); ++i) {
-        GameObject* model = ResourceObjects[static_cast<std::size_t>(i)];
+        GameObject* model = ResourceObjects[static_cast<std::size_t>(i)].Get();
         if (!model) continue;
         model->SetActive(i == index);
         if (i == index) _activeResourceObject = model;

@@ -4,6 +4,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/tween/Tween.h"
 #include "game/flow/GameEnums.h"
 
@@ -18,11 +19,11 @@ class GameObject;
 // regrows after RespawnTime, a partly gathered one returns to full when left alone.
 class BaseResource : public Component {
 public:
-    int MaxHitCount = 10;                      // accepted hits until exhausted
-    float RespawnTime = 2.0f;                  // seconds: regrow delay, and idle time before a partial node refills
-    float GetherWaitTime = 0.5f;               // seconds between two accepted hits
-    tavrill::Collider* Collider = nullptr;     // the node's trigger volume
-    std::vector<GameObject*> ResourceObjects;  // models from full (0) to most depleted
+    int MaxHitCount = 10;                   // accepted hits until exhausted
+    float RespawnTime = 2.0f;               // seconds: regrow delay, and idle time before a partial node refills
+    float GetherWaitTime = 0.5f;            // seconds between two accepted hits
+    ObjectRef<tavrill::Collider> Collider;  // the node's trigger volume
+    std::vector<ObjectRef<GameObject>> ResourceObjects;  // models from full (0) to most depleted
     tavrill::ResourceType ResourceType = tavrill::ResourceType::Tree;
     int CurrentHitCount = 0;
 
@@ -44,7 +45,7 @@ public:
     virtual tavrill::ResourceType GetRosurceType() const = 0;
     bool HasResource() const { return CurrentHitCount < MaxHitCount; }
 
-    GameObject* ActiveResourceObject() const { return _activeResourceObject; }
+    GameObject* ActiveResourceObject() const { return _activeResourceObject.Get(); }
     bool IsRespawning() const { return _respawnStarted; }
 
 protected:
@@ -52,12 +53,12 @@ protected:
     virtual float ShakeStrength() const { return 7.0f; }
 
 private:
-    GameObject* _activeResourceObject = nullptr;
+    ObjectRef<GameObject> _activeResourceObject;
     int _initialLayer = 8;
     glm::vec3 _initialScale{1.0f};
     double _lastGetherTime = 0.0;
     bool _respawnStarted = false;
-    tavrill::CreativeController* _creativeController = nullptr;
+    ObjectRef<tavrill::CreativeController> _creativeController;
     Tween _sequence;  // the running shrink-and-regrow sequence
 };
 

@@ -22,7 +22,7 @@ int Now() { return static_cast<int>(Util::GetNowInUTCSeconds()); }
 void BuildingConversion::Awake() {
     BaseBuilding::Awake();
     if (ControllerManager* registry = ControllerManager::Instance.Get())
-        _episodeDataController = registry->EpisodeDataController.Get();
+        _episodeDataController = registry->EpisodeDataController;
     _levelGained = BuildingSkill::PlayerLevelGained.Subscribe([this](OfferType offer, int) {
         if (offer == OfferType::WoodCutting || offer == OfferType::StoneMining) UpdateSkillLevel();
     });

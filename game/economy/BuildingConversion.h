@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Event.h"
+#include "engine/core/ObjectRef.h"
 #include "game/economy/BaseBuilding.h"
 
 namespace tavrill {
@@ -20,10 +21,10 @@ public:
     static constexpr float kSaveSeconds = 10.0f;
     static constexpr int kInputPerGold = 10;
 
-    GameObject* Canvas = nullptr;
-    tavrill::BuildingConversionUI* BuildingConversionUI = nullptr;
-    GameObject* WoodToGoldMesh = nullptr;
-    GameObject* StoneToGoldMesh = nullptr;
+    ObjectRef<GameObject> Canvas;
+    ObjectRef<tavrill::BuildingConversionUI> BuildingConversionUI;
+    ObjectRef<GameObject> WoodToGoldMesh;
+    ObjectRef<GameObject> StoneToGoldMesh;
     int InputAmount = 0;  // wood or stone still to convert
     int BuildingId = 0;   // unique within the planet; the key of its saved record
 
@@ -72,7 +73,7 @@ private:
     double _lastSaveTime = 0.0;
     float _lastUpdateTime = 0.0f;
     int _skillLevel = 1;
-    tavrill::EpisodeDataController* _episodeDataController = nullptr;
+    ObjectRef<tavrill::EpisodeDataController> _episodeDataController;
     Subscription _levelGained;
 };
 

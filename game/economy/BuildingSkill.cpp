@@ -13,7 +13,7 @@ namespace tavrill {
 void BuildingSkill::Init() {
     BaseBuilding::Init();
     if (ControllerManager* registry = ControllerManager::Instance.Get())
-        _analyticsController = registry->AnalyticsController.Get();
+        _analyticsController = registry->AnalyticsController;
     UpdateCost();
     if (BuildingSkillUI) BuildingSkillUI->Init(&GetTransform(), Offer, HeroStock(), Cost);
 }
@@ -133,7 +133,7 @@ void BuildingSkill::ApplyOffer(int newLevel) {
             break;
         case OfferType::Heal:
             info.Health = info.MaxHealth;
-            _playerController->PlayerHealed.Raise(_playerController);
+            _playerController->PlayerHealed.Raise(_playerController.Get());
             return;
         default:
             return;

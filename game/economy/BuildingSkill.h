@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Event.h"
+#include "engine/core/ObjectRef.h"
 #include "game/economy/BaseBuilding.h"
 #include "game/economy/Cost.h"
 
@@ -16,13 +17,13 @@ public:
     static inline Event<OfferType, int> PlayerLevelGained;  // (offer, new level)
 
     tavrill::Cost Cost;  // the current price; skills rewrite it from the level
-    GameObject* Canvas = nullptr;
-    tavrill::BuildingSkillUI* BuildingSkillUI = nullptr;
-    GameObject* CanvasContent = nullptr;
-    tavrill::CanvasGroup* CanvasGroup = nullptr;
-    GameObject* BlacksmithMesh = nullptr;
-    GameObject* WoodMesh = nullptr;
-    GameObject* StoneMesh = nullptr;
+    ObjectRef<GameObject> Canvas;
+    ObjectRef<tavrill::BuildingSkillUI> BuildingSkillUI;
+    ObjectRef<GameObject> CanvasContent;
+    ObjectRef<tavrill::CanvasGroup> CanvasGroup;
+    ObjectRef<GameObject> BlacksmithMesh;
+    ObjectRef<GameObject> WoodMesh;
+    ObjectRef<GameObject> StoneMesh;
 
     void Init() override;
     void Show() override;
@@ -39,7 +40,7 @@ private:
     void ApplyOffer(int newLevel);
     void RefreshPanel();
 
-    tavrill::AnalyticsController* _analyticsController = nullptr;
+    ObjectRef<tavrill::AnalyticsController> _analyticsController;
 };
 
 }  // namespace tavrill

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/ObjectRef.h"
 #include "game/flow/GameEnums.h"
 
 namespace tavrill {
@@ -16,8 +17,8 @@ public:
     static inline Event<ResourceGetherItem*, BaseResource*> ItemHit;
 
     tavrill::ResourceGetherItemType ResourceGetherItemType = tavrill::ResourceGetherItemType::Axe;
-    tavrill::TrailRenderer* TrailRenderer = nullptr;
-    tavrill::Collider* Collider = nullptr;  // the tool's trigger; open only during the hit window
+    ObjectRef<tavrill::TrailRenderer> TrailRenderer;
+    ObjectRef<tavrill::Collider> Collider;  // the tool's trigger; open only during the hit window
 
     void Awake() override;
     void OnTriggerStay(tavrill::Collider& other) override;

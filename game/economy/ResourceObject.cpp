@@ -41,7 +41,7 @@ void ResourceObject::PlayResourceGatherAnimation(Transform* targetTransform) {
     t.SetParent(targetTransform, true);
     if (_body) _body->SetKinematic(false);
     SetVisible(true);
-    _targetTransform = targetTransform;
+    _target = targetTransform->GetGameObject();
     float r1 = Random::Range(-0.25f, 0.25f);
     float r2 = Random::Range(-0.25f, 0.25f);
     glm::vec3 v = r1 * targetTransform->Right() + targetTransform->Up() + r2 * targetTransform->Forward();
@@ -74,7 +74,7 @@ void ResourceObject::FixedUpdate() {
 void ResourceObject::Update() {
     if (!_shouldComeBack) return;
     float t = _elapsedTime / _lerpDuration;
-    glm::vec3 target = _targetTransform ? _targetTransform->Position() : _startValue;
+    glm::vec3 target = _target ? _target->GetTransform().Position() : _startValue;
     float eased = t * t;
     GetTransform().SetPosition(_startValue + (target - _startValue) * std::min(eased, 1.0f));
     if (eased >= 1.0f) {
@@ -113,9 +113,10 @@ void ResourceObject::PlayUnlockAnimation(const glm::vec3& targetPosition, Transf
         .Insert(0.0f, Tween::BlendableMoveBy(t, (targetPosition - r) - t.Position(), 0.6f).SetEase(Ease::OutSine))
         .Insert(0.0f, Tween::BlendableMoveBy(t, 8.0f * t.Up(), 0.4f).SetEase(Ease::OutSine))
         .Insert(0.6f, Tween::Move(t, targetPosition, 0.2f).SetEase(Ease::Linear));
-    flight.OnComplete([this, parentTransform] {
+    ObjectRef<GameObject> parent = parentTransform ? parentTransform->GetGameObject() : nullptr;
+    flight.OnComplete([this, parent] {
         SetVisible(false);
-        if (parentTransform) GetTransform().SetParent(parentTransform, false);
+        if (parent) GetTransform().SetParent(&parent->GetTransform(), false);
         GetTransform().SetLocalPosition(glm::vec3(0.0f));
         IsResourceAnimationPlaying = false;
     });

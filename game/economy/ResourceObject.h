@@ -3,6 +3,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/tween/Tween.h"
 
 namespace tavrill {
@@ -16,7 +17,7 @@ class Transform;
 // hero pays.
 class ResourceObject : public Component {
 public:
-    tavrill::MeshRenderer* MeshRenderer = nullptr;  // found on the object when unset
+    ObjectRef<tavrill::MeshRenderer> MeshRenderer;  // found on the object when unset
     bool IsResourceAnimationPlaying = false;
 
     void Awake() override;
@@ -32,9 +33,9 @@ private:
     Routine ComeBackAfterPop();
     void SetVisible(bool visible);
 
-    Rigidbody* _body = nullptr;
-    float _wfsComeback = 0.74f;  // seconds of the pop before the chunk returns
-    Transform* _targetTransform = nullptr;
+    ObjectRef<Rigidbody> _body;
+    float _wfsComeback = 0.74f;     // seconds of the pop before the chunk returns
+    ObjectRef<GameObject> _target;  // the object whose transform the flight ends at
     bool _shouldComeBack = false;
     float _elapsedTime = 0.0f;
     glm::vec3 _startValue{0.0f};

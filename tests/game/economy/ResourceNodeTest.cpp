@@ -135,7 +135,7 @@ TEST_F(ResourceNodeTest, PlanetNodesStandClearOfUnlockEventsAndBuildings) {
     for (BaseResource* node : nodes) {
         const glm::vec3 at = node->GetTransform().Position();
         const float reach =
-            static_cast<SphereCollider*>(node->Collider)->Radius() * node->GetTransform().LossyScale().x;
+            static_cast<SphereCollider*>(node->Collider.Get())->Radius() * node->GetTransform().LossyScale().x;
         const std::string& name = node->GetGameObject()->Name();
         for (UnlockEvent* event : CollectInScene<UnlockEvent>())
             EXPECT_GT(glm::distance(at, event->GetTransform().Position()), reach + kHeroWidth + kEventRadius)
