@@ -24,8 +24,8 @@ void SetText(Text* label, int amount) {
 
 void BuildingConversionUI::Init(Transform* buildingTransform, OfferType offerType) {
     SetBuilding(buildingTransform, offerType);
-    _offer1Clicked = Forward(Offer1Button, &BuildingConversion::Offer1ButtonClicked);
-    _offer2Clicked = Forward(Offer2Button, &BuildingConversion::Offer2ButtonClicked);
+    _offer1Clicked = Forward(Offer1Button.Get(), &BuildingConversion::Offer1ButtonClicked);
+    _offer2Clicked = Forward(Offer2Button.Get(), &BuildingConversion::Offer2ButtonClicked);
     UiIcon icon;
     if (offerType == OfferType::WoodToGold)
         icon = WoodIconSprite;
@@ -33,7 +33,7 @@ void BuildingConversionUI::Init(Transform* buildingTransform, OfferType offerTyp
         icon = StoneIconSprite;
     else
         return;
-    for (Image* image : {Offer1InputImage, Offer2InputImage})
+    for (Image* image : {Offer1InputImage.Get(), Offer2InputImage.Get()})
         if (image) image->SetSprite(UiIcons::Current().Sprite(icon));
 }
 
@@ -44,16 +44,16 @@ void BuildingConversionUI::Refresh(bool enableOffer1, bool enableOffer2, int off
     if (ProgressParent) ProgressParent->SetActive(_isProgressActive);
     if (Offer1) Offer1->SetActive(enableOffer1);
     if (Offer2) Offer2->SetActive(enableOffer2);
-    SetText(Offer1InputText, offer1Input);
-    SetText(Offer2InputText, offer2Input);
-    SetText(Offer1OutputText, offer1Gold);
-    SetText(Offer2OutputText, offer2Gold);
+    SetText(Offer1InputText.Get(), offer1Input);
+    SetText(Offer2InputText.Get(), offer2Input);
+    SetText(Offer1OutputText.Get(), offer1Gold);
+    SetText(Offer2OutputText.Get(), offer2Gold);
     if (Offer1RectTransform)
         Offer1RectTransform->SetAnchoredPosition(
             {enableOffer2 ? -kPosX : 0.0f, Offer1RectTransform->AnchoredPosition().y});
 }
 
-void BuildingConversionUI::UpdateProgressText(int progressAmount) { SetText(ProgressText, progressAmount); }
+void BuildingConversionUI::UpdateProgressText(int progressAmount) { SetText(ProgressText.Get(), progressAmount); }
 
 void BuildingConversionUI::SetProgressEnabled(bool isEnabled) {
     if (isEnabled != _isProgressActive) _progressTime = 0.0f;

@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/vec4.hpp>
 
+#include "engine/core/ObjectRef.h"
 #include "engine/ui/IconAtlas.h"
 #include "game/ui/BuildingPanel.h"
 
@@ -19,23 +20,23 @@ public:
     static constexpr float kPosX = 80.0f;
     static constexpr float kProgressLoop = 2.0f;  // seconds
 
-    GameObject* Offer1 = nullptr;
-    GameObject* Offer2 = nullptr;
-    RectTransform* Offer1RectTransform = nullptr;
-    Button* Offer1Button = nullptr;
-    Button* Offer2Button = nullptr;
-    Text* Offer1InputText = nullptr;
-    Text* Offer1OutputText = nullptr;
-    Text* Offer2InputText = nullptr;
-    Text* Offer2OutputText = nullptr;
-    Image* Offer1InputImage = nullptr;
-    Image* Offer2InputImage = nullptr;
+    ObjectRef<GameObject> Offer1;
+    ObjectRef<GameObject> Offer2;
+    ObjectRef<RectTransform> Offer1RectTransform;
+    ObjectRef<Button> Offer1Button;
+    ObjectRef<Button> Offer2Button;
+    ObjectRef<Text> Offer1InputText;
+    ObjectRef<Text> Offer1OutputText;
+    ObjectRef<Text> Offer2InputText;
+    ObjectRef<Text> Offer2OutputText;
+    ObjectRef<Image> Offer1InputImage;
+    ObjectRef<Image> Offer2InputImage;
     UiIcon WoodIconSprite = UiIcon::Log;
     UiIcon StoneIconSprite = UiIcon::Stone;
-    GameObject* ProgressParent = nullptr;
-    RectTransform* FillRectTransform = nullptr;
-    Text* ProgressText = nullptr;
-    Text* AdText = nullptr;
+    ObjectRef<GameObject> ProgressParent;
+    ObjectRef<RectTransform> FillRectTransform;
+    ObjectRef<Text> ProgressText;
+    ObjectRef<Text> AdText;
 
     void Update() override;
 

@@ -33,8 +33,8 @@ Tween ScaleHalf(GameObject* half, float to) {
 void BuildingPanel::Awake() {
     if (Canvas) Canvas->SetEnabled(false);
     if (CanvasGroup) CanvasGroup->SetAlpha(0.0f);
-    SetScale(CanvasContentTop, 0.0f);
-    SetScale(CanvasContentBottom, 0.0f);
+    SetScale(CanvasContentTop.Get(), 0.0f);
+    SetScale(CanvasContentBottom.Get(), 0.0f);
     if (CanvasContentBottom) CanvasContentBottom->SetActive(false);
     _isRewardedVideoWatched = false;
 }
@@ -44,7 +44,7 @@ void BuildingPanel::Start() {
 }
 
 void BuildingPanel::SetBuilding(Transform* buildingTransform, OfferType offerType) {
-    _buildingTransform = buildingTransform;
+    _building = buildingTransform ? buildingTransform->GetGameObject() : nullptr;
     _offerType = offerType;
     _rewardedClicked =
         RewardedButton ? RewardedButton->OnClick.Subscribe([this] { OnRewardedButtonClicked(); }) : Subscription{};
@@ -55,17 +55,17 @@ void BuildingPanel::OpenUI() {
     Log::Info("Opening UI");
     DetermineReward();
     _isOpen = true;
-    SetScale(CanvasContentTop, 0.0f);
-    SetScale(CanvasContentBottom, 0.0f);
+    SetScale(CanvasContentTop.Get(), 0.0f);
+    SetScale(CanvasContentBottom.Get(), 0.0f);
     if (Canvas) Canvas->SetEnabled(true);
     if (CanvasGroup) CanvasGroup->SetBlocksRaycasts(true);
     HandleRewardedEnabled();
     FollowBuilding();
     _showHideSequence.Kill();
     Sequence sequence = Sequence::Create();
-    if (CanvasContentTop) sequence.Join(ScaleHalf(CanvasContentTop, 1.0f));
-    if (CanvasContentBottom) sequence.Join(ScaleHalf(CanvasContentBottom, 1.0f));
-    if (tavrill::CanvasGroup* group = CanvasGroup)
+    if (CanvasContentTop) sequence.Join(ScaleHalf(CanvasContentTop.Get(), 1.0f));
+    if (CanvasContentBottom) sequence.Join(ScaleHalf(CanvasContentBottom.Get(), 1.0f));
+    if (tavrill::CanvasGroup* group = CanvasGroup.Get())
         sequence.Join(Tween::Fade(
             group, [group] { return group->Alpha(); }, [group](const float& a) { group->SetAlpha(a); }, 1.0f,
             kShowHideDuration));
@@ -75,13 +75,13 @@ void BuildingPanel::OpenUI() {
 
 void BuildingPanel::CloseUI() {
     if (BuildingUiSwitchedOff()) return;
-    SetScale(CanvasContentBottom, 0.0f);
+    SetScale(CanvasContentBottom.Get(), 0.0f);
     _isOpen = false;
     _showHideSequence.Kill();
     Sequence sequence = Sequence::Create();
-    if (CanvasContentTop) sequence.Join(ScaleHalf(CanvasContentTop, 0.0f));
-    if (CanvasContentBottom) sequence.Join(ScaleHalf(CanvasContentBottom, 0.0f));
-    if (tavrill::CanvasGroup* group = CanvasGroup)
+    if (CanvasContentTop) sequence.Join(ScaleHalf(CanvasContentTop.Get(), 0.0f));
+    if (CanvasContentBottom) sequence.Join(ScaleHalf(CanvasContentBottom.Get(), 0.0f));
+    if (tavrill::CanvasGroup* group = CanvasGroup.Get())
         sequence.Join(Tween::Fade(
             group, [group] { return group->Alpha(); }, [group](const float& a) { group->SetAlpha(a); }, 0.0f,
             kShowHideDuration));
@@ -105,15 +105,15 @@ void BuildingPanel::LateUpdate() {
 }
 
 void BuildingPanel::FollowBuilding() {
-    if (!_buildingTransform || !_cameraController) return;
-    const glm::vec3 screen = _cameraController->WorldToScreenPoint(_buildingTransform->Position());
+    if (!_building || !_cameraController) return;
+    const glm::vec3 screen = _cameraController->WorldToScreenPoint(_building->GetTransform().Position());
     auto place = [&](RectTransform* half, float dy) {
         if (!half) return;
         half->SetScreenPosition(glm::vec2(screen));
         half->SetAnchoredPosition(half->AnchoredPosition() + glm::vec2(0.0f, dy));
     };
-    place(CanvasContentTopRectTransform, kTopOffset);
-    place(CanvasContentBottomRectTransform, -kBottomOffset);
+    place(CanvasContentTopRectTransform.Get(), kTopOffset);
+    place(CanvasContentBottomRectTransform.Get(), -kBottomOffset);
 }
 
 }  // namespace tavrill

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "game/flow/GameEnums.h"
@@ -28,13 +29,13 @@ public:
     static constexpr float kBottomOffset = 150.0f;
     static constexpr float kShowHideDuration = 0.5f;
 
-    tavrill::Canvas* Canvas = nullptr;
-    tavrill::CanvasGroup* CanvasGroup = nullptr;
-    GameObject* CanvasContentTop = nullptr;
-    GameObject* CanvasContentBottom = nullptr;
-    RectTransform* CanvasContentTopRectTransform = nullptr;
-    RectTransform* CanvasContentBottomRectTransform = nullptr;
-    Button* RewardedButton = nullptr;  // in the bottom half
+    ObjectRef<tavrill::Canvas> Canvas;
+    ObjectRef<tavrill::CanvasGroup> CanvasGroup;
+    ObjectRef<GameObject> CanvasContentTop;
+    ObjectRef<GameObject> CanvasContentBottom;
+    ObjectRef<RectTransform> CanvasContentTopRectTransform;
+    ObjectRef<RectTransform> CanvasContentBottomRectTransform;
+    ObjectRef<Button> RewardedButton;  // in the bottom half
 
     void Awake() override;
     void Start() override;
@@ -59,11 +60,11 @@ protected:
     void FollowBuilding();
 
     bool _isOpen = false;
-    Transform* _buildingTransform = nullptr;
+    ObjectRef<GameObject> _building;
     OfferType _offerType = OfferType::Power;
     bool _isRewardedVideoWatched = false;
     Tween _showHideSequence;
-    tavrill::CameraController* _cameraController = nullptr;
+    ObjectRef<tavrill::CameraController> _cameraController;
 
 private:
     Subscription _rewardedClicked;
@@ -71,7 +72,7 @@ private:
 
 template <class T>
 T* BuildingPanel::Building() const {
-    return _buildingTransform ? _buildingTransform->GetGameObject()->GetComponent<T>() : nullptr;
+    return _building ? _building->GetComponent<T>() : nullptr;
 }
 
 template <class T>

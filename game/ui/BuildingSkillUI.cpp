@@ -43,7 +43,7 @@ const char* BuildingSkillUI::TitleFor(OfferType offerType) {
 void BuildingSkillUI::Init(Transform* buildingTransform, OfferType offerType, const Cost& playerResouce,
                            const Cost& totalCost) {
     SetBuilding(buildingTransform, offerType);
-    _buyClicked = Forward(BuyButton, &BuildingSkill::OnBuyButtonClicked);
+    _buyClicked = Forward(BuyButton.Get(), &BuildingSkill::OnBuyButtonClicked);
     if (const char* title = TitleFor(offerType)) {
         if (TitleText) TitleText->SetContent(title);
         if (CostParent) CostParent->SetActive(true);
@@ -55,9 +55,9 @@ void BuildingSkillUI::Init(Transform* buildingTransform, OfferType offerType, co
 
 void BuildingSkillUI::LayoutCostRows() {
     _rectTransforms.clear();
-    const std::pair<RectTransform*, int> rows[] = {{GoldRectTransform, _totalCost.Gold},
-                                                   {StoneRectTransform, _totalCost.Stone},
-                                                   {WoodRectTransform, _totalCost.Wood}};
+    const std::pair<RectTransform*, int> rows[] = {{GoldRectTransform.Get(), _totalCost.Gold},
+                                                   {StoneRectTransform.Get(), _totalCost.Stone},
+                                                   {WoodRectTransform.Get(), _totalCost.Wood}};
     for (auto [row, amount] : rows) {
         ShowRow(row, amount > 0);
         if (row && amount > 0) _rectTransforms.push_back(row);
@@ -75,9 +75,9 @@ void BuildingSkillUI::RefreshCost(const Cost& playerResource, const Cost& totalC
         label->SetColor(have < price ? _redColor : _whiteColor);
         label->SetContent(std::to_string(price));  // the full price, never shortened
     };
-    show(GoldText, playerResource.Gold, totalCost.Gold);
-    show(StoneText, playerResource.Stone, totalCost.Stone);
-    show(WoodText, playerResource.Wood, totalCost.Wood);
+    show(GoldText.Get(), playerResource.Gold, totalCost.Gold);
+    show(StoneText.Get(), playerResource.Stone, totalCost.Stone);
+    show(WoodText.Get(), playerResource.Wood, totalCost.Wood);
 }
 
 void BuildingSkillUI::DetermineReward() {

@@ -3,6 +3,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "engine/core/ObjectRef.h"
 #include "engine/ui/IconAtlas.h"
 #include "game/economy/Cost.h"
 #include "game/ui/BuildingPanel.h"
@@ -16,29 +17,29 @@ class Text;
 // each amount red while the hero lacks it, and the rewarded button.
 class BuildingSkillUI : public BuildingPanel {
 public:
-    Text* WoodText = nullptr;
-    Text* StoneText = nullptr;
-    Text* GoldText = nullptr;
-    RectTransform* WoodRectTransform = nullptr;
-    RectTransform* StoneRectTransform = nullptr;
-    RectTransform* GoldRectTransform = nullptr;
-    Text* TitleText = nullptr;
-    Text* AdText = nullptr;
-    Image* ResourceImage = nullptr;
+    ObjectRef<Text> WoodText;
+    ObjectRef<Text> StoneText;
+    ObjectRef<Text> GoldText;
+    ObjectRef<RectTransform> WoodRectTransform;
+    ObjectRef<RectTransform> StoneRectTransform;
+    ObjectRef<RectTransform> GoldRectTransform;
+    ObjectRef<Text> TitleText;
+    ObjectRef<Text> AdText;
+    ObjectRef<Image> ResourceImage;
     UiIcon GoldSprite = UiIcon::Coin;
     UiIcon WoodSprite = UiIcon::Log;
     UiIcon StoneSprite = UiIcon::Stone;
-    GameObject* CostParent = nullptr;
-    GameObject* WoodToGoldParent = nullptr;
-    GameObject* StoneToGoldParent = nullptr;
-    Button* BuyButton = nullptr;  // buys the building's offer
+    ObjectRef<GameObject> CostParent;
+    ObjectRef<GameObject> WoodToGoldParent;
+    ObjectRef<GameObject> StoneToGoldParent;
+    ObjectRef<Button> BuyButton;  // buys the building's offer
 
     void Init(Transform* buildingTransform, OfferType offerType, const Cost& playerResouce, const Cost& totalCost);
     void RefreshCost(const Cost& playerResource, const Cost& totalCost);
     void OnRewardedButtonClicked() override;
 
     static const char* TitleFor(OfferType offerType);  // null for the conversion offers
-    const std::vector<RectTransform*>& VisibleRows() const { return _rectTransforms; }
+    const std::vector<ObjectRef<RectTransform>>& VisibleRows() const { return _rectTransforms; }
     const Cost& RewardCost() const { return _rewardCost; }
 
 protected:
@@ -47,7 +48,7 @@ protected:
 private:
     void LayoutCostRows();
 
-    std::vector<RectTransform*> _rectTransforms;
+    std::vector<ObjectRef<RectTransform>> _rectTransforms;
     Subscription _buyClicked;
     glm::vec4 _whiteColor{1.0f};
     glm::vec4 _redColor{1.0f, 0.0f, 0.0f, 1.0f};

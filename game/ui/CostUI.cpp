@@ -28,10 +28,10 @@ void CostUI::Start() {
 
 void CostUI::Init(const Cost& paidCost, const Cost& totalCost) {
     _rectTransforms.clear();
-    const std::pair<RectTransform*, int> rows[] = {{GoldRectTransform, totalCost.Gold},
-                                                   {StoneRectTransform, totalCost.Stone},
-                                                   {WoodRectTransform, totalCost.Wood},
-                                                   {KeyRectTransform, totalCost.Key}};
+    const std::pair<RectTransform*, int> rows[] = {{GoldRectTransform.Get(), totalCost.Gold},
+                                                   {StoneRectTransform.Get(), totalCost.Stone},
+                                                   {WoodRectTransform.Get(), totalCost.Wood},
+                                                   {KeyRectTransform.Get(), totalCost.Key}};
     for (auto [row, total] : rows) {
         if (!row) continue;
         row->GetGameObject()->SetActive(total > 0);
@@ -62,10 +62,10 @@ void CostUI::FitCard() {
 Transform& CostUI::Animated() { return Content ? Content->GetTransform() : GetTransform(); }
 
 void CostUI::Refresh(const Cost& paidCost, const Cost& totalCost) {
-    SetRow(GoldText, paidCost.Gold, totalCost.Gold);
-    SetRow(StoneText, paidCost.Stone, totalCost.Stone);
-    SetRow(WoodText, paidCost.Wood, totalCost.Wood);
-    SetRow(KeyText, paidCost.Key, totalCost.Key);
+    SetRow(GoldText.Get(), paidCost.Gold, totalCost.Gold);
+    SetRow(StoneText.Get(), paidCost.Stone, totalCost.Stone);
+    SetRow(WoodText.Get(), paidCost.Wood, totalCost.Wood);
+    SetRow(KeyText.Get(), paidCost.Key, totalCost.Key);
 }
 
 void CostUI::Show(Transform* uiPositionReferance) {
@@ -108,7 +108,7 @@ void CostUI::LateUpdate() {
 
 void CostUI::Follow() {
     if (!_cameraController) return;
-    auto* rect = Content ? Content : GetComponent<RectTransform>();
+    RectTransform* rect = Content ? Content.Get() : GetComponent<RectTransform>();
     if (!rect) return;
     const glm::vec3 screen = _cameraController->WorldToScreenPoint(_uiPosition);
     rect->SetScreenPosition(glm::vec2(screen));

@@ -25,17 +25,17 @@ public:
     static constexpr float kRowSpacing = 40.0f;
     static constexpr float kCardPadding = 24.0f;  // card height beyond its rows
 
-    Text* WoodText = nullptr;
-    Text* StoneText = nullptr;
-    Text* GoldText = nullptr;
-    Text* KeyText = nullptr;  // may be absent
-    RectTransform* WoodRectTransform = nullptr;
-    RectTransform* StoneRectTransform = nullptr;
-    RectTransform* GoldRectTransform = nullptr;
-    RectTransform* KeyRectTransform = nullptr;
+    ObjectRef<Text> WoodText;
+    ObjectRef<Text> StoneText;
+    ObjectRef<Text> GoldText;
+    ObjectRef<Text> KeyText;  // may be absent
+    ObjectRef<RectTransform> WoodRectTransform;
+    ObjectRef<RectTransform> StoneRectTransform;
+    ObjectRef<RectTransform> GoldRectTransform;
+    ObjectRef<RectTransform> KeyRectTransform;
     // The card that follows the point, grows in and out and fits its rows;
     // this object itself when absent (a panel that is not its own canvas).
-    RectTransform* Content = nullptr;
+    ObjectRef<RectTransform> Content;
 
     void Start() override;
     void LateUpdate() override;
@@ -47,7 +47,7 @@ public:
     void HideWithoutAnimation();
 
     bool IsShowing() const { return _isShowing; }
-    const std::vector<RectTransform*>& VisibleRows() const { return _rectTransforms; }
+    const std::vector<ObjectRef<RectTransform>>& VisibleRows() const { return _rectTransforms; }
     const glm::vec3& UiPosition() const { return _uiPosition; }
 
 private:
@@ -55,9 +55,9 @@ private:
     void FitCard();
     Transform& Animated();
 
-    std::vector<RectTransform*> _rectTransforms;
+    std::vector<ObjectRef<RectTransform>> _rectTransforms;
     bool _isShowing = false;
-    CameraController* _cameraController = nullptr;
+    ObjectRef<CameraController> _cameraController;
     glm::vec3 _uiPosition{0.0f};
     glm::vec3 _initialScale{1.0f};
     Tween _scaleTween;

@@ -63,10 +63,10 @@ std::string LevelLine(const char* head, int level, int point, int maxPoint) {
 
 void GameplayUI::Awake() {
     if (ControllerManager* registry = ControllerManager::Instance.Get()) {
-        _userController = registry->UserController.Get();
-        _popupController = registry->PopupController.Get();
-        _audioController = registry->AudioController.Get();
-        _creativeController = registry->CreativeController.Get();
+        _userController = registry->UserController;
+        _popupController = registry->PopupController;
+        _audioController = registry->AudioController;
+        _creativeController = registry->CreativeController;
     }
     if (!_creativeController) _creativeController = CreativeController::Instance.Get();
     SubscribeToGameplay();
@@ -74,8 +74,8 @@ void GameplayUI::Awake() {
     if (StoneText) _stoneTextScale = StoneText->GetTransform().LocalScale();
     if (GoldText) _goldTextScale = GoldText->GetTransform().LocalScale();
     const bool showJoystick = !_creativeController || _creativeController->ShowJoystick();
-    SetShown(JoystickBackground, showJoystick);
-    SetShown(JoystickHandle, showJoystick);
+    SetShown(JoystickBackground.Get(), showJoystick);
+    SetShown(JoystickHandle.Get(), showJoystick);
     if (DungeonMobCountCanvasGroup) DungeonMobCountCanvasGroup->SetAlpha(0.0f);
     if (DungeonMobCountText) DungeonMobCountText->SetContent("0");
     if (SettingsButton) _subscriptions.push_back(SettingsButton->OnClick.Subscribe([this] { OnPauseClicked(); }));
@@ -166,51 +166,51 @@ Routine GameplayUI::HideCanvasAfter(float delay) {
 void GameplayUI::Init() {
     if (!SpawnManager)
         if (GameController* game = GameController::Instance.Get()) SpawnManager = game->SpawnManager();
-    _playerController = SpawnManager ? SpawnManager->InstantiatedPlayer.Get() : nullptr;
+    _playerController = SpawnManager ? SpawnManager->InstantiatedPlayer : nullptr;
     _isInDungeon = _userController && _userController->IsInDungeon();
     const bool showResources = !_creativeController || _creativeController->ShowResources();
     if (_isInDungeon) {
         if (GoldDungeonText && _userController)
             GoldDungeonText->SetContent(std::to_string(_userController->GetDungeonGold() + _userController->GetGold()));
         if (KeyDungeonText) KeyDungeonText->SetContent("0/1");
-        SetShown(ResourcesPanel, false);
-        SetShown(DungeonResourcesPanel, showResources);
-        SetShown(DungeonGoldResourcePanel, false);
+        SetShown(ResourcesPanel.Get(), false);
+        SetShown(DungeonResourcesPanel.Get(), showResources);
+        SetShown(DungeonGoldResourcePanel.Get(), false);
         if (showResources) {
-            SetShown(DungeonKeyPanel, false);
+            SetShown(DungeonKeyPanel.Get(), false);
             if (DungeonResourcesPanel && DungeonGoldResourcePanel)
                 DungeonResourcesPanel->SetSize({DungeonGoldResourcePanel->Size().x, kDungeonPanelHeight});
         }
     } else {
         RedrawAllCounters();
         HandleUIKey();
-        SetShown(DungeonResourcesPanel, false);
-        SetShown(DungeonGoldResourcePanel, false);
-        SetShown(ResourcesPanel, showResources);
+        SetShown(DungeonResourcesPanel.Get(), false);
+        SetShown(DungeonGoldResourcePanel.Get(), false);
+        SetShown(ResourcesPanel.Get(), showResources);
     }
-    SetShown(SettingsButton, !_creativeController || _creativeController->ShowSettingsButton());
-    SetShown(PlayerSkillLevelButton,
+    SetShown(SettingsButton.Get(), !_creativeController || _creativeController->ShowSettingsButton());
+    SetShown(PlayerSkillLevelButton.Get(),
              !_isInDungeon && (!_creativeController || _creativeController->ShowPlayerSkillPopup()));
 }
 
 void GameplayUI::HandleUIKey() {
     if (ResourcesPanel) ResourcesPanel->SetSize({ResourcesPanel->Size().x, kResourcesPanelHeight});
-    SetShown(KeyRectTransform, false);
+    SetShown(KeyRectTransform.Get(), false);
 }
 
 PlayerController* GameplayUI::Player() const {
-    if (_playerController) return _playerController;
+    if (_playerController) return _playerController.Get();
     return SpawnManager ? SpawnManager->InstantiatedPlayer.Get() : nullptr;
 }
 
 Text* GameplayUI::CounterText(Counter counter) const {
     switch (counter) {
         case Counter::Wood:
-            return WoodText;
+            return WoodText.Get();
         case Counter::Stone:
-            return StoneText;
+            return StoneText.Get();
         case Counter::Gold:
-            return GoldText;
+            return GoldText.Get();
     }
     return nullptr;
 }
@@ -264,9 +264,9 @@ float GameplayUI::CanvasScale() const {
 void GameplayUI::ShowGatherPopup(Counter counter, const glm::vec3& hitPoint, int amount) {
     RedrawCounter(counter);
     if (_creativeController && !_creativeController->ShowGetherUI()) return;
-    GameObject* prefab = counter == Counter::Wood    ? WoodUIPrefab
-                         : counter == Counter::Stone ? StoneUIPrefab
-                                                     : GoldUIPrefab;
+    GameObject* prefab = counter == Counter::Wood    ? WoodUIPrefab.Get()
+                         : counter == Counter::Stone ? StoneUIPrefab.Get()
+                                                     : GoldUIPrefab.Get();
     if (!prefab || !Canvas || !CameraController) return;
     const glm::vec3 screen = CameraController->WorldToScreenPoint(hitPoint);
     GameObject* popup = ObjectPool::Current().Spawn(*prefab, &Canvas->GetTransform());
@@ -283,9 +283,9 @@ void GameplayUI::ShowGatherPopup(Counter counter, const glm::vec3& hitPoint, int
     ObjectRef<GameObject> popupRef(popup);
     ObjectRef<Text> labelRef(label);
     Sequence sequence = Sequence::Create();
-    sequence.Insert(0.0f, FadeGroup(ui->CanvasGroup, 1.0f, 0.25f));
-    sequence.Insert(0.0f, MoveY(ui->RectTransform, ui->RectTransform->AnchoredPosition().y + rise, 1.0f));
-    sequence.Insert(0.6f, FadeGroup(ui->CanvasGroup, 0.0f, 0.6f));
+    sequence.Insert(0.0f, FadeGroup(ui->CanvasGroup.Get(), 1.0f, 0.25f));
+    sequence.Insert(0.0f, MoveY(ui->RectTransform.Get(), ui->RectTransform->AnchoredPosition().y + rise, 1.0f));
+    sequence.Insert(0.6f, FadeGroup(ui->CanvasGroup.Get(), 0.0f, 0.6f));
     sequence.OnComplete([this, popupRef, labelRef, savedScale] {
         --_activePopups;
         if (GameObject* p = popupRef.Get()) ObjectPool::Current().Despawn(p);
@@ -311,9 +311,9 @@ void GameplayUI::OnSkillGained(OfferType offerType, int /*skillLevel*/) {
     const float rise = 0.3f * ScreenHeight() / CanvasScale();
     ObjectRef<GameObject> popupRef(popup);
     Sequence sequence = Sequence::Create();
-    sequence.Insert(0.0f, FadeGroup(ui->CanvasGroup, 1.0f, 0.25f));
+    sequence.Insert(0.0f, FadeGroup(ui->CanvasGroup.Get(), 1.0f, 0.25f));
     sequence.Insert(0.0f, MoveY(rect, templatePosition.y + rise, 0.25f));
-    sequence.Insert(0.6f, FadeGroup(ui->CanvasGroup, 0.0f, 0.6f));
+    sequence.Insert(0.6f, FadeGroup(ui->CanvasGroup.Get(), 0.0f, 0.6f));
     sequence.OnComplete([this, popupRef] {
         --_activePopups;
         if (GameObject* p = popupRef.Get()) ObjectPool::Current().Despawn(p);
@@ -322,7 +322,7 @@ void GameplayUI::OnSkillGained(OfferType offerType, int /*skillLevel*/) {
 }
 
 void GameplayUI::OnGoldEarned(int /*amount*/) {
-    Text* label = _isInDungeon ? GoldDungeonText : GoldText;
+    Text* label = _isInDungeon ? GoldDungeonText.Get() : GoldText.Get();
     if (label) label->SetContent(EconomyUtil::GetCurrencyString(CounterAmount(Counter::Gold)));
 }
 

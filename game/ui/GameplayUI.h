@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/ObjectRef.h"
 #include "game/flow/GameEnums.h"
 
 namespace tavrill {
@@ -37,37 +38,37 @@ public:
     static constexpr float kResourcesPanelHeight = 223.7859f;
     static constexpr float kDungeonPanelHeight = 87.6f;
 
-    tavrill::Canvas* Canvas = nullptr;
-    RectTransform* ResourcesPanel = nullptr;
-    RectTransform* DungeonResourcesPanel = nullptr;
-    RectTransform* DungeonKeyPanel = nullptr;
-    RectTransform* DungeonGoldResourcePanel = nullptr;
-    Text* GoldDungeonText = nullptr;
-    Text* KeyDungeonText = nullptr;
-    Text* GoldDungeonGoldText = nullptr;
-    CanvasGroup* DungeonMobCountCanvasGroup = nullptr;
-    Text* DungeonMobCountText = nullptr;
-    Text* DungeonWaveInfoText = nullptr;
-    Text* GoldText = nullptr;
-    Text* WoodText = nullptr;
-    Text* StoneText = nullptr;
-    Image* GoldImage = nullptr;
-    Image* WoodImage = nullptr;
-    Image* StoneImage = nullptr;
-    RectTransform* KeyRectTransform = nullptr;
-    Text* KeyText = nullptr;
-    tavrill::CameraController* CameraController = nullptr;
-    tavrill::SpawnManager* SpawnManager = nullptr;
-    GameObject* WoodUIPrefab = nullptr;
-    GameObject* StoneUIPrefab = nullptr;
-    GameObject* GoldUIPrefab = nullptr;
-    GameObject* SkillLevelUIPrefab = nullptr;
-    GameObject* DamageIndicatorPrefab = nullptr;
-    Button* SettingsButton = nullptr;
-    Button* PlayerSkillLevelButton = nullptr;
-    Image* JoystickBackground = nullptr;
-    Image* JoystickHandle = nullptr;
-    VirtualJoystick* Joystick = nullptr;  // the spawner's when unset
+    ObjectRef<tavrill::Canvas> Canvas;
+    ObjectRef<RectTransform> ResourcesPanel;
+    ObjectRef<RectTransform> DungeonResourcesPanel;
+    ObjectRef<RectTransform> DungeonKeyPanel;
+    ObjectRef<RectTransform> DungeonGoldResourcePanel;
+    ObjectRef<Text> GoldDungeonText;
+    ObjectRef<Text> KeyDungeonText;
+    ObjectRef<Text> GoldDungeonGoldText;
+    ObjectRef<CanvasGroup> DungeonMobCountCanvasGroup;
+    ObjectRef<Text> DungeonMobCountText;
+    ObjectRef<Text> DungeonWaveInfoText;
+    ObjectRef<Text> GoldText;
+    ObjectRef<Text> WoodText;
+    ObjectRef<Text> StoneText;
+    ObjectRef<Image> GoldImage;
+    ObjectRef<Image> WoodImage;
+    ObjectRef<Image> StoneImage;
+    ObjectRef<RectTransform> KeyRectTransform;
+    ObjectRef<Text> KeyText;
+    ObjectRef<tavrill::CameraController> CameraController;
+    ObjectRef<tavrill::SpawnManager> SpawnManager;
+    ObjectRef<GameObject> WoodUIPrefab;
+    ObjectRef<GameObject> StoneUIPrefab;
+    ObjectRef<GameObject> GoldUIPrefab;
+    ObjectRef<GameObject> SkillLevelUIPrefab;
+    ObjectRef<GameObject> DamageIndicatorPrefab;
+    ObjectRef<Button> SettingsButton;
+    ObjectRef<Button> PlayerSkillLevelButton;
+    ObjectRef<Image> JoystickBackground;
+    ObjectRef<Image> JoystickHandle;
+    ObjectRef<VirtualJoystick> Joystick;  // the spawner's when unset
 
     void Awake() override;
     void Start() override;
@@ -115,12 +116,12 @@ private:
     glm::vec3 _woodTextScale{1.0f};
     glm::vec3 _stoneTextScale{1.0f};
     glm::vec3 _goldTextScale{1.0f};
-    PlayerController* _playerController = nullptr;
+    ObjectRef<PlayerController> _playerController;
     bool _isInDungeon = false;
-    tavrill::UserController* _userController = nullptr;
-    tavrill::PopupController* _popupController = nullptr;
-    tavrill::AudioController* _audioController = nullptr;
-    tavrill::CreativeController* _creativeController = nullptr;
+    ObjectRef<tavrill::UserController> _userController;
+    ObjectRef<tavrill::PopupController> _popupController;
+    ObjectRef<tavrill::AudioController> _audioController;
+    ObjectRef<tavrill::CreativeController> _creativeController;
     int _activePopups = 0;
     std::vector<Subscription> _subscriptions;
 };

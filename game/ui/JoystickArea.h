@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 
 namespace tavrill {
 
@@ -14,7 +15,7 @@ public:
     static constexpr float kRestHeight = 0.8f;       // resting base centre, fraction of the height
     static constexpr float kRadiusFraction = 0.12f;  // handle travel, fraction of the width
 
-    VirtualJoystick* Joystick = nullptr;  // on this object when not set
+    ObjectRef<VirtualJoystick> Joystick;  // on this object when not set
 
     void Awake() override;
     void Update() override;

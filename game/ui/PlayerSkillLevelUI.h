@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/ui/IconAtlas.h"
 #include "game/flow/GameEnums.h"
 
@@ -12,9 +13,9 @@ class Text;
 // The rising "+1" with the skill's icon when a building raised a skill.
 class PlayerSkillLevelUI : public Component {
 public:
-    Image* ShownImage = nullptr;
-    Text* AmountText = nullptr;
-    tavrill::CanvasGroup* CanvasGroup = nullptr;
+    ObjectRef<Image> ShownImage;
+    ObjectRef<Text> AmountText;
+    ObjectRef<tavrill::CanvasGroup> CanvasGroup;
     UiIcon AxeSprite = UiIcon::Axe;
     UiIcon PickaxeSprite = UiIcon::Pickaxe;
     UiIcon StrengthSprite = UiIcon::Heart;

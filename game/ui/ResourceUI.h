@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 
 namespace tavrill {
 
@@ -13,9 +14,9 @@ class ResourceUI : public Component {
 public:
     static constexpr float kStartHeight = 100.0f;
 
-    Text* ResourceText = nullptr;
-    tavrill::CanvasGroup* CanvasGroup = nullptr;
-    tavrill::RectTransform* RectTransform = nullptr;
+    ObjectRef<Text> ResourceText;
+    ObjectRef<tavrill::CanvasGroup> CanvasGroup;
+    ObjectRef<tavrill::RectTransform> RectTransform;
 
     void Awake() override;
     // gether: "+" for a gain, "-" for a loss.

@@ -6,10 +6,6 @@
 
 namespace tavrill {
 
-void TargetIndicator::Awake() {
-    if (RendererObject) _rendererObjectTransform = &RendererObject->GetTransform();
-}
-
 void TargetIndicator::SetMobController(GameObject* mob, GameObject* anchor) {
     _mobController = mob;
     _mobTransform = mob;
@@ -34,8 +30,8 @@ void TargetIndicator::Update() {
     Transform& t = GetTransform();
     t.SetUp(up);
     t.SetPosition(position - _offset + kLift * up);
-    if (_rendererObjectTransform)
-        _rendererObjectTransform->Rotate(glm::vec3(0.0f, kSpinDegreesPerSecond * Time::DeltaTime(), 0.0f));
+    if (RendererObject)
+        RendererObject->GetTransform().Rotate(glm::vec3(0.0f, kSpinDegreesPerSecond * Time::DeltaTime(), 0.0f));
 }
 
 }  // namespace tavrill

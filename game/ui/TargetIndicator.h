@@ -18,9 +18,8 @@ public:
     static constexpr float kSpinDegreesPerSecond = 200.0f;
     static constexpr float kLift = 0.2f;  // units above the enemy, outward from the planet
 
-    GameObject* RendererObject = nullptr;  // the visible child
+    ObjectRef<GameObject> RendererObject;  // the visible child
 
-    void Awake() override;
     void Update() override;
 
     // mob: the enemy's root; anchor: its marker node (the enemy's "TargetIndicator" child).
@@ -36,7 +35,6 @@ private:
     ObjectRef<GameObject> _mobController;
     glm::vec3 _offset{0.0f};
     ObjectRef<GameObject> _mobTransform;
-    Transform* _rendererObjectTransform = nullptr;
 };
 
 }  // namespace tavrill

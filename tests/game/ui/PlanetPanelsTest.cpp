@@ -79,8 +79,9 @@ TEST(PlanetPanelsTest, UnlockEventNearTheHeroShowsPaidOverTotalOverItAndHidesWhe
     EXPECT_TRUE(event.Canvas->ActiveInHierarchy());
     ASSERT_GT(event.PaidCost.Wood, 0) << "the hero standing in it pays nothing";
     EXPECT_EQ(panel.WoodText->Content(), std::to_string(event.PaidCost.Wood) + "/30");
-    EXPECT_TRUE(Active(panel.WoodText));
-    for (const Text* unpriced : {panel.GoldText, panel.StoneText, panel.KeyText}) EXPECT_FALSE(Active(unpriced));
+    EXPECT_TRUE(Active(panel.WoodText.Get()));
+    for (const Text* unpriced : {panel.GoldText.Get(), panel.StoneText.Get(), panel.KeyText.Get()})
+        EXPECT_FALSE(Active(unpriced));
     EXPECT_EQ(panel.Content->SizeDelta().y, CostUI::kRowSpacing + CostUI::kCardPadding) << "one row, one row high";
     EXPECT_NEAR(panel.Content->LocalScale().x, 1.0f, 1e-3f);
     const glm::vec2 over = glm::vec2(HeroCamera().WorldToScreenPoint(panel.UiPosition()));
@@ -112,9 +113,9 @@ TEST(PlanetPanelsTest, SkillBuildingNearTheHeroShowsItsTitleAndPriceAndItsBuyBut
     EXPECT_EQ(panel.TitleText->Content(), "Wood Cutting +1");
     EXPECT_EQ(panel.StoneText->Content(), "100");
     EXPECT_EQ(panel.StoneText->Color(), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f)) << "40 stone cannot pay 100";
-    EXPECT_TRUE(Active(panel.StoneText));
-    EXPECT_FALSE(Active(panel.GoldText));
-    EXPECT_FALSE(Active(panel.WoodText));
+    EXPECT_TRUE(Active(panel.StoneText.Get()));
+    EXPECT_FALSE(Active(panel.GoldText.Get()));
+    EXPECT_FALSE(Active(panel.WoodText.Get()));
     // The top half hangs 250 units over the building's projection.
     const Canvas& canvas = *panel.Canvas;
     const glm::vec2 foot =
