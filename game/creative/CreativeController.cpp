@@ -29,8 +29,7 @@ void CreativeController::Awake() {
 
 void CreativeController::Start() {
     _gameResources = GameResources::Instance.Get();
-    if (ControllerManager* registry = ControllerManager::Instance.Get())
-        _userController = registry->UserController.Get();
+    if (ControllerManager* registry = ControllerManager::Instance.Get()) _userController = registry->UserController;
     if (!IsActive || !_gameResources) return;
     if (EnableCustomColors) {
         _gameResources->BlueColor = BlueColor;
@@ -52,7 +51,7 @@ bool CreativeController::GetGoldMultiplyer(int& multiplyer) const {
 
 bool CreativeController::GetCustomEpisode(GameObject*& customeEpisodePrefab) const {
     customeEpisodePrefab = nullptr;
-    return SetIf(EnableCustomEpisode, customeEpisodePrefab, CustomEpisodePrefab);
+    return SetIf(EnableCustomEpisode, customeEpisodePrefab, CustomEpisodePrefab.Get());
 }
 
 bool CreativeController::GetSelectedPowerUp(std::vector<PowerUpType>*& powerups) {
@@ -113,7 +112,7 @@ bool CreativeController::GetCustomPlayerPrefab(GameObject*& playerPrefab) const 
     if (!IsActive || !EnableCustomPlayerPrefab) return false;
     // An index outside the list is treated as "not configured" rather than read out of range.
     if (CustomPlayerIndex < 0 || CustomPlayerIndex >= static_cast<int>(CustomPlayerList.size())) return false;
-    playerPrefab = CustomPlayerList[CustomPlayerIndex].PlayerPrefab;
+    playerPrefab = CustomPlayerList[CustomPlayerIndex].PlayerPrefab.Get();
     return true;
 }
 

@@ -29,7 +29,7 @@ public:
     enum class TextureFilterMode { Point = 0, Bilinear = 1 };
     struct PlayerOptions {
         std::string name;
-        GameObject* PlayerPrefab = nullptr;
+        ObjectRef<GameObject> PlayerPrefab;
     };
 
     static inline ObjectRef<CreativeController> Instance;
@@ -45,7 +45,7 @@ public:
     bool EnableCustomMobDespawn = false;
     float CustomMobDespawnTime = 1.0f;
     bool EnableCustomEpisode = false;
-    GameObject* CustomEpisodePrefab = nullptr;
+    ObjectRef<GameObject> CustomEpisodePrefab;
     bool EnableCustomGoldDrop = false;
     int GoldMultiplyer = 1;
     bool EnableStartResource = false;
@@ -174,8 +174,8 @@ private:
         out = configured;
         return true;
     }
-    GameResources* _gameResources = nullptr;
-    UserController* _userController = nullptr;
+    ObjectRef<GameResources> _gameResources;
+    ObjectRef<UserController> _userController;
 };
 
 }  // namespace tavrill
