@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 
 namespace tavrill {
 
@@ -13,11 +14,11 @@ class AudioSource;
 // volumes, and one switch that mutes everything.
 class AudioController : public Component {
 public:
-    AudioSource* UIAudioSource = nullptr;
-    AudioSource* GameplayAudioSource = nullptr;
-    AudioSource* MusicAudioSource = nullptr;
-    AudioSource* ResourceAudioSource = nullptr;
-    AudioSource* UnlockAudioSource = nullptr;
+    ObjectRef<AudioSource> UIAudioSource;
+    ObjectRef<AudioSource> GameplayAudioSource;
+    ObjectRef<AudioSource> MusicAudioSource;
+    ObjectRef<AudioSource> ResourceAudioSource;
+    ObjectRef<AudioSource> UnlockAudioSource;
 
     ClipPtr AudioArrowLaunch;
     ClipPtr AudioArrowHit;

@@ -13,7 +13,7 @@ void VibrationController::OnDisable() { Engine::Current().Service<Haptics>().Set
 
 void VibrationController::Start() {
     if (ControllerManager* registry = ControllerManager::Instance.Get())
-        _settingsController = registry->SettingsController.Get();
+        _settingsController = registry->SettingsController;
 }
 
 bool VibrationController::IsMuted() const { return _settingsController && _settingsController->IsVibrateMuted(); }

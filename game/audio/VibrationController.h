@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 
 namespace tavrill {
 
@@ -22,7 +23,7 @@ public:
 private:
     bool IsMuted() const;
     double _lastPulseTime = -1.0;
-    SettingsController* _settingsController = nullptr;
+    ObjectRef<SettingsController> _settingsController;
 };
 
 }  // namespace tavrill
