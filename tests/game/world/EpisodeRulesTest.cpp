@@ -58,6 +58,28 @@ TEST_P(BuildingPanelDistance, OpensOnlyStrictlyInsideThirty) {
 INSTANTIATE_TEST_SUITE_P(EpisodeRulesTest, BuildingPanelDistance,
                          ::testing::Values(DistanceCase{30.0f, false}, DistanceCase{29.9f, true}));
 
+TEST(EpisodeRulesTest, ABuildingDestroyedWithItsPanelOpenReadsAsGoneAndTheNextOneStillOpens) {
+    TempDataDir dir;
+    PlanetGame world(dir);
+    Episode& planet = world.Planet();
+    HeldHero();
+    ASSERT_GE(planet.Buildings.size(), 2u);
+    BaseBuilding& first = *planet.Buildings[0];
+    first.GetTransform().SetPosition(kHeroAt + glm::vec3(0.0f, 0.0f, 2.0f));
+    world.game.Step(0.7);
+    ASSERT_EQ(planet.ShownBuilding(), &first);
+
+    Destroy(first.GetGameObject());
+    world.game.Step(0.7);
+    EXPECT_FALSE(planet.Buildings[0]);
+    EXPECT_EQ(planet.ShownBuilding(), nullptr);
+
+    BaseBuilding& second = *planet.Buildings[1];
+    second.GetTransform().SetPosition(kHeroAt + glm::vec3(0.0f, 0.0f, 2.0f));
+    world.game.Step(0.7);
+    EXPECT_EQ(planet.ShownBuilding(), &second);
+}
+
 class UnlockPanelDistance : public ::testing::TestWithParam<DistanceCase> {};
 
 TEST_P(UnlockPanelDistance, ShowsOnlyStrictlyInsideSixty) {
