@@ -1,5 +1,3 @@
-#include "game/characters/CharacterComponents.h"
-
 #include "engine/anim/Animator.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/Camera.h"
@@ -17,78 +15,73 @@ namespace tavrill {
 
 namespace {
 
-template <class V>
-V PlayerController::*Own(V BasePlayerController::*member) {
-    return static_cast<V PlayerController::*>(member);
-}
-
 void RegisterRecords() {
     ComponentRegistry::RegisterEnum<CharacterType>({{"Enemy", CharacterType::Enemy}, {"Me", CharacterType::Me}});
     ComponentRegistry::RegisterEnum<MobType>({{"Normal", MobType::Normal}, {"Boss", MobType::Boss}});
     using I = PlayerInfo;
     ComponentRegistry::RegisterStruct<I>("PlayerInfo")
-        .Field("CharacterType", &I::CharacterType)
-        .Field("MobType", &I::MobType)
-        .Field("HitDamage", &I::HitDamage)
-        .Field("Defence", &I::Defence)
-        .Field("AttackSpeed", &I::AttackSpeed)
-        .Field("MaxHealth", &I::MaxHealth)
-        .Field("Health", &I::Health)
-        .Field("AxeLevel", &I::AxeLevel)
-        .Field("PickaxeLevel", &I::PickaxeLevel)
-        .Field("Wood", &I::Wood)
-        .Field("Gold", &I::Gold)
-        .Field("Stone", &I::Stone)
-        .Field("Attacks", &I::Attacks);
+        .TAVRILL_FIELD(I, CharacterType)
+        .TAVRILL_FIELD(I, MobType)
+        .TAVRILL_FIELD(I, HitDamage)
+        .TAVRILL_FIELD(I, Defence)
+        .TAVRILL_FIELD(I, AttackSpeed)
+        .TAVRILL_FIELD(I, MaxHealth)
+        .TAVRILL_FIELD(I, Health)
+        .TAVRILL_FIELD(I, AxeLevel)
+        .TAVRILL_FIELD(I, PickaxeLevel)
+        .TAVRILL_FIELD(I, Wood)
+        .TAVRILL_FIELD(I, Gold)
+        .TAVRILL_FIELD(I, Stone)
+        .TAVRILL_FIELD(I, Attacks);
 }
 
 void RegisterHero() {
     using P = PlayerController;
     ComponentRegistry::Register<P>("PlayerController")
-        .Field("MoveSpeed", Own(&BasePlayerController::MoveSpeed))
-        .Field("DungeonMoveSpeed", Own(&BasePlayerController::DungeonMoveSpeed))
-        .Field("TickTime", Own(&BasePlayerController::TickTime))
-        .Field("Character", Own(&BasePlayerController::Character))
-        .Field("Animator", Own(&BasePlayerController::Animator))
-        .Field("PlayerInfo", Own(&BasePlayerController::PlayerInfo))
-        .Field("CanvasReferance", Own(&BasePlayerController::CanvasReferance))
-        .Field("AnimationEventListener", Own(&BasePlayerController::AnimationEventListener))
-        .Field("HitParticleSystem", Own(&BasePlayerController::HitParticleSystem))
-        .Field("CameraRef", &P::CameraRef)
-        .Field("DungeonCameraRef", &P::DungeonCameraRef)
-        .Field("WoodResourceObjects", &P::WoodResourceObjects)
-        .Field("StoneResourceObjects", &P::StoneResourceObjects)
-        .Field("GoldResourceObjects", &P::GoldResourceObjects)
-        .Field("WoodResourcesTransform", &P::WoodResourcesTransform)
-        .Field("StoneResourcesTransform", &P::StoneResourcesTransform)
-        .Field("GoldResourcesTransform", &P::GoldResourcesTransform);
+        .TAVRILL_FIELD(P, MoveSpeed)
+        .TAVRILL_FIELD(P, DungeonMoveSpeed)
+        .TAVRILL_FIELD(P, TickTime)
+        .TAVRILL_FIELD(P, Character)
+        .TAVRILL_FIELD(P, Animator)
+        .TAVRILL_FIELD(P, PlayerInfo)
+        .TAVRILL_FIELD(P, CanvasReferance)
+        .TAVRILL_FIELD(P, AnimationEventListener)
+        .TAVRILL_FIELD(P, HitParticleSystem)
+        .TAVRILL_FIELD(P, CameraRef)
+        .TAVRILL_FIELD(P, DungeonCameraRef)
+        .TAVRILL_FIELD(P, WoodResourceObjects)
+        .TAVRILL_FIELD(P, StoneResourceObjects)
+        .TAVRILL_FIELD(P, GoldResourceObjects)
+        .TAVRILL_FIELD(P, WoodResourcesTransform)
+        .TAVRILL_FIELD(P, StoneResourcesTransform)
+        .TAVRILL_FIELD(P, GoldResourcesTransform);
     using L = AnimationEventListener;
     ComponentRegistry::Register<L>("AnimationEventListener")
-        .Field("Bow", &L::Bow)
-        .Field("Axe", &L::Axe)
-        .Field("PickAxe", &L::PickAxe)
-        .Field("Animator", &L::Animator);
+        .TAVRILL_FIELD(L, Bow)
+        .TAVRILL_FIELD(L, Axe)
+        .TAVRILL_FIELD(L, PickAxe)
+        .TAVRILL_FIELD(L, Animator);
     using A = ArcherPose;
     ComponentRegistry::Register<A>("ArcherPose")
-        .Field("Animator", &A::Animator)
-        .Field("Body", &A::Body)
-        .Field("Head", &A::Head)
-        .Field("LeftArm", &A::LeftArm)
-        .Field("RightArm", &A::RightArm)
-        .Field("LeftLeg", &A::LeftLeg)
-        .Field("RightLeg", &A::RightLeg);
+        .TAVRILL_FIELD(A, Animator)
+        .TAVRILL_FIELD(A, Body)
+        .TAVRILL_FIELD(A, Head)
+        .TAVRILL_FIELD(A, LeftArm)
+        .TAVRILL_FIELD(A, RightArm)
+        .TAVRILL_FIELD(A, LeftLeg)
+        .TAVRILL_FIELD(A, RightLeg);
 }
 
 void RegisterCamera() {
     using C = CameraController;
     ComponentRegistry::Register<C>("CameraController")
-        .Field("SmoothTime", &C::SmoothTime)
-        .Field("RotationSpeed", &C::RotationSpeed)
-        .Field("Camera", &C::Camera)
-        .Field("Skybox", &C::Skybox)
-        .Field("SkyboxDefaultColor", &C::SkyboxDefaultColor)
-        .Field("LevelController", &C::LevelController)
-        .Field("SpawnManager", &C::SpawnManager);
+        .TAVRILL_FIELD(C, SmoothTime)
+        .TAVRILL_FIELD(C, RotationSpeed)
+        .TAVRILL_FIELD(C, Camera)
+        .TAVRILL_FIELD(C, Skybox)
+        .TAVRILL_FIELD(C, SkyboxDefaultColor)
+        .TAVRILL_FIELD(C, LevelController)
+        .TAVRILL_FIELD(C, SpawnManager);
 }
 
 }  // namespace
