@@ -35,18 +35,13 @@
 #include "game/flow/Util.h"
 #include "game/progress/UserController.h"
 #include "game/ui/TargetIndicator.h"
-#include "game/world/BaseEpisode.h"
 #include "game/world/GravityAttractor.h"
 #include "game/world/SpawnManager.h"
-#include "game/world/UnlockEvent.h"
 
 namespace tavrill {
 
 namespace {
 
-constexpr float kWaterProbeInterval = 0.1f;
-constexpr float kWaterProbeLength = 8.0f;
-constexpr float kProbeLift = 0.5f;  // the ground probes start this far above the feet
 constexpr float kGroundSampleInterval = 0.3f;
 constexpr float kGroundSampleLength = 5.0f;
 constexpr float kMobSearchSqrDistance = 1000.0f;
@@ -99,8 +94,8 @@ void PlayerController::Awake() {
     if (GameController* game = GameController::Instance.Get()) _spawnManager.Reset(game->SpawnManager());
     _resourceAudioQueue.clear();
     ResourceDict.clear();
-    _selectedResourceObjects.fill(nullptr);
-    _lastSwimCheckTime = Time::Now();
+    _payment.SelectResourceObjects(nullptr);
+    _swimming.Reset();
     Subscribe();
 }
 
@@ -115,7 +110,7 @@ void PlayerController::Subscribe() {
             AnimationEventListener->CanGetResourceEvent.Subscribe([this](bool canGet) { _canGetResource = canGet; }));
         _subscriptions.push_back(AnimationEventListener->AnimationEnd.Subscribe([this] { OnAnimationEnd(); }));
     }
-    SubscribeWorld();
+    _payment.Subscribe(_subscriptions);
 }
 
 void PlayerController::Start() {
@@ -150,7 +145,7 @@ void PlayerController::InitPlayer(const glm::vec3& spawnPosition, float worldSiz
         if (SpawnManager* s = _spawnManager.Get()) s->OnPlayerDead(dead, killer);
     }));
     LoadStock();
-    ComputeSwimHeights();
+    _swimming.ComputeSwimHeights();
     PlayerSpawned();
 }
 
@@ -167,17 +162,6 @@ void PlayerController::LoadStock() {
         PlayerInfo.Stone = user.Stone;
         PlayerInfo.KeyList = user.KeyList;
     }
-}
-
-void PlayerController::ComputeSwimHeights() {
-    if (!Character) return;
-    _localYUp = Character->GetTransform().LocalPosition().y;
-    float sink = 0.0f;
-    if (GameController* game = GameController::Instance.Get())
-        if (LevelController* level = game->LevelController())
-            if (BaseEpisode* episode = level->CurrentEpisode.Get()) sink = glm::length(episode->ColliderDifference);
-    const float scaleY = std::max(GetTransform().LossyScale().y, Math::kEpsilon);
-    _localYSwim = _localYUp - sink / scaleY + 0.1f;
 }
 
 void PlayerController::PlayerSpawned() {
@@ -200,14 +184,7 @@ void PlayerController::RespawnPlayer() {
     IsDead = false;
     Moving = false;
     ResourceDict.clear();
-    if (Character && Character->Name() != GetGameObject()->Name()) {
-        Transform& model = Character->GetTransform();
-        glm::vec3 local = model.LocalPosition();
-        local.y = _localYUp;
-        model.SetLocalPosition(local);
-        _lastSwimState = false;
-        _moveT = _swimT = 0.0f;
-    }
+    _swimming.RestoreLandHeight();
     _stateMachine->ChangeState(Make<PlayerIdleState>());
 }
 
@@ -289,8 +266,8 @@ void PlayerController::Update() {
         _lastTickTime = Time::Now();
         _stateMachine->Tick();
     }
-    ProbeWater();
-    HandleSwimming();
+    _swimming.ProbeWater();
+    _swimming.HandleSwimming();
 }
 
 void PlayerController::HandleResourceAudioQueue() {
@@ -366,42 +343,6 @@ glm::vec3 PlayerController::PlanetCentre() const {
     return glm::vec3(0.0f);
 }
 
-void PlayerController::ProbeWater() {
-    const double now = Time::Now();
-    if (now - _lastSwimCheckTime < kWaterProbeInterval) return;
-    _lastSwimCheckTime = now;
-    // From a little above the feet: a ray starting inside the ground would not see it.
-    const glm::vec3 feet = GetTransform().Position();
-    const glm::vec3 down = Math::NormalizedOrZero(PlanetCentre() - feet);
-    const glm::vec3 origin = feet - down * kProbeLift;
-    RaycastHit hit;
-    const std::uint32_t mask = Physics::LayerBit(Layers::Land) | Physics::LayerBit(Layers::DungeonGround);
-    IsSwimming = !Physics::Raycast(origin, down, kWaterProbeLength + kProbeLift, mask, hit);
-}
-
-void PlayerController::HandleSwimming() {
-    if (IsSwimming != _lastSwimState) {
-        _moveT = 0.0f;
-        _swimT = 0.0f;
-    }
-    _swimT += 2.0f * Time::FixedDeltaTime();
-    const bool changed = IsSwimming != _lastSwimState;
-    if (Character) {
-        Transform& model = Character->GetTransform();
-        glm::vec3 local = model.LocalPosition();
-        local.y = Math::Lerp(local.y, IsSwimming ? _localYSwim : _localYUp, _swimT);
-        model.SetLocalPosition(local);
-    }
-    if (changed && IsSwimming) {
-        if (AudioController) AudioController->PlayAudioWaterEnter();
-        PlaySwimAnimation();
-    } else if (changed) {
-        PlayIdleAnimation();
-        _stateMachine->ChangeState(Make<PlayerIdleState>());
-    }
-    _lastSwimState = IsSwimming;
-}
-
 // ---- movement ---------------------------------------------------------------------
 
 void PlayerController::FixedUpdate() {
@@ -414,11 +355,7 @@ void PlayerController::FixedUpdate() {
 
 void PlayerController::Move(const glm::vec3& direction) {
     if (!_rigidbody) return;
-    float speed = _selectedSpeed;
-    if (IsSwimming) {
-        _moveT += Time::FixedDeltaTime();
-        speed = MoveSpeed / Math::Lerp(1.0f, 2.0f, _moveT);
-    }
+    const float speed = _swimming.SpeedLimitForMove();
     _rigidbody->SetVelocity(Math::ClampMagnitude(_rigidbody->Velocity() + direction * speed, speed));
     if (!Character) return;
     const glm::vec3 p = GetTransform().Position();
@@ -426,11 +363,6 @@ void PlayerController::Move(const glm::vec3& direction) {
     const glm::vec3 q = Math::NormalizedOrZero(direction + p);
     const glm::vec3 forward = Math::NormalizedOrZero(q - up * glm::dot(q, up));
     if (forward != glm::vec3(0.0f)) Character->GetTransform().SetRotation(Math::LookRotation(forward, up));
-}
-
-float PlayerController::CurrentSpeedLimit() const {
-    if (!IsSwimming) return _selectedSpeed;
-    return MoveSpeed / Math::Lerp(1.0f, 2.0f, _moveT);
 }
 
 // ---- targets --------------------------------------------------------------------
@@ -500,16 +432,8 @@ bool PlayerController::TargetIsCharacter() const {
 // ---- resource volumes and tool hits -----------------------------------------------
 
 void PlayerController::OnTriggerEnter(Collider& other) {
+    if (_payment.OnTriggerEnter(other)) return;
     GameObject* object = other.GetGameObject();
-    if (UnlockEvent* unlockEvent = object->GetComponent<UnlockEvent>()) {
-        // The hero has several colliders (body, tools, carried chunks): it is in
-        // the event while any of them is.
-        if (_unlockEventInside.Get() != unlockEvent) _unlockEventContacts = 0;
-        ++_unlockEventContacts;
-        _unlockEventInside.Reset(unlockEvent);
-        StartUnlockLand(unlockEvent);
-        return;
-    }
     if (object->Layer() != Layers::ResourceNode) return;
     TriggerCount += 1;
     BaseResource* node = object->GetComponentInParent<BaseResource>();
@@ -522,14 +446,8 @@ void PlayerController::OnTriggerEnter(Collider& other) {
 }
 
 void PlayerController::OnTriggerExit(Collider& other) {
+    if (_payment.OnTriggerExit(other)) return;
     GameObject* object = other.GetGameObject();
-    if (UnlockEvent* unlockEvent = object->GetComponent<UnlockEvent>()) {
-        if (_unlockEventInside.Get() != unlockEvent) return;
-        if (--_unlockEventContacts > 0) return;  // another of the hero's colliders is still inside
-        _unlockEventInside.Reset();
-        _isUnlockAnimationPlaying = false;
-        return;
-    }
     if (object->Layer() != Layers::ResourceNode) return;
     TriggerCount -= 1;
     if (BaseResource* node = object->GetComponentInParent<BaseResource>()) ResourceDict.erase(FindResourceKey(node));
@@ -598,7 +516,7 @@ GameObject* PlayerController::CarryNodeOf(ResourceType type) const {
 }
 
 void PlayerController::StartResourceGetAnimation(BaseResource* /*item*/, ResourceType type) {
-    if (_isUnlockAnimationPlaying) return;
+    if (_payment.IsUnlockAnimationPlaying()) return;
     GameObject* carry = CarryNodeOf(type);
     std::vector<ResourceObject*>* chunks = ChunksOf(type);
     if (!carry || !chunks) return;
@@ -699,127 +617,6 @@ void PlayerController::PlayResourceGetherAnimation(ResourceType type) {
     SetSplitBody();
     Animator->Play(tool, 1);
     Animator->Play(Moving ? "RunState" : tool, 2);
-}
-
-// ---- unlock payment -----------------------------------------------------------------
-
-void PlayerController::SubscribeWorld() {
-    _subscriptions.push_back(UnlockEvent::UnlockTriggered.Subscribe(
-        [this](UnlockEvent* unlockEvent, bool isEntered) { OnUnlockEvent(unlockEvent, isEntered); }));
-}
-
-// An event's trigger also reports the ground or a passing chunk; only the
-// event the hero itself stands in is paid.
-void PlayerController::OnUnlockEvent(UnlockEvent* unlockEvent, bool isEntered) {
-    if (_unlockEventInside.Get() != unlockEvent) return;
-    // Leaving is decided by the hero's own colliders (OnTriggerExit), not by
-    // whatever else passes through the event's volume.
-    if (isEntered) StartUnlockLand(unlockEvent);
-}
-
-void PlayerController::StartUnlockLand(UnlockEvent* unlockEvent) {
-    Log::Info("StartUnlockLand");
-    _isUnlockAnimationPlaying = true;
-    // One payment at a time: the stream already paying this event goes on.
-    if (_unlockRoutine && _payingEvent.Get() == unlockEvent) return;
-    if (_unlockRoutine) StopRoutine(_unlockRoutine);
-    _payingEvent.Reset(unlockEvent);
-    _unlockRoutine = StartRoutine(UnlockRoutine(ObjectRef<UnlockEvent>(unlockEvent)));
-}
-
-void PlayerController::StopUnlockLand(UnlockEvent* /*unlockEvent*/) { _isUnlockAnimationPlaying = false; }
-
-Routine PlayerController::UnlockRoutine(ObjectRef<UnlockEvent> target) {
-    Log::Info("StartUnlockAnimation");
-    int speedMultiplier = 1;
-    int pitchCounter = 0;
-    while (_isUnlockAnimationPlaying) {
-        UnlockEvent* unlockEvent = target.Get();
-        if (!unlockEvent) break;
-        SelectResourceObjects(unlockEvent);
-        Log::Info("_isUnlockAnimationPlaying");
-        for (int slot = 0; slot < 8; ++slot) {
-            unlockEvent = target.Get();
-            const bool paid = unlockEvent && ConsumeResourceCost(unlockEvent, unlockEvent->PaidCost,
-                                                                 unlockEvent->UnlockCost, speedMultiplier);
-            if (!paid) {
-                _isUnlockAnimationPlaying = false;
-                break;
-            }
-            if (_vibrationController) _vibrationController->TriggerHaptic();
-            // Leaving the event ends the stream at once: the rest of the pass is not paid.
-            if (!_isUnlockAnimationPlaying) break;
-            ResourceObject* chunk = _selectedResourceObjects[static_cast<std::size_t>(slot)];
-            if (chunk && !chunk->IsResourceAnimationPlaying && unlockEvent->ResourceTargetTransform)
-                chunk->PlayUnlockAnimation(unlockEvent->ResourceTargetTransform->GetTransform().Position(),
-                                           &GetTransform());
-            if (AudioController) AudioController->PlayAudioUnlock(pitchCounter);
-            pitchCounter += 1;
-            co_await WaitForSeconds{0.1f};
-            if (!_isUnlockAnimationPlaying) break;
-        }
-        speedMultiplier += 1;
-    }
-    _unlockRoutine = 0;
-    _payingEvent.Reset();
-}
-
-// Pays one resource of a step. The hero hands over what it holds, never more:
-// a price is not credited with resources the hero does not have.
-bool PlayerController::PayResource(int& stock, int& paid, int total, int speedMultiplier, Event<>& consumed) {
-    const int owed = total - paid;
-    if (owed <= 0 || stock < 1) return false;
-    const int step = static_cast<int>(static_cast<float>(total) * 0.05f * static_cast<float>(speedMultiplier));
-    const int amount = std::min({step, owed, stock});
-    stock -= amount;
-    paid += amount;
-    consumed.Raise();
-    return true;
-}
-
-bool PlayerController::ConsumeResourceCost(UnlockEvent* unlockEvent, Cost& paidCost, const Cost& totalCost,
-                                           int speedMultiplier) {
-    Log::Info("Consuming resource");
-    bool anyPaid = false;
-    anyPaid |= PayResource(PlayerInfo.Gold, paidCost.Gold, totalCost.Gold, speedMultiplier, GoldConsumeEvent);
-    anyPaid |= PayResource(PlayerInfo.Wood, paidCost.Wood, totalCost.Wood, speedMultiplier, WoodConsumeEvent);
-    anyPaid |= PayResource(PlayerInfo.Stone, paidCost.Stone, totalCost.Stone, speedMultiplier, StoneConsumeEvent);
-    if (!anyPaid) return false;
-    ResourceChanged.Raise();
-    if (unlockEvent) unlockEvent->Refresh();
-    return true;
-}
-
-void PlayerController::SelectResourceObjects(UnlockEvent* unlockEvent) {
-    _selectedResourceObjects.fill(nullptr);
-    if (!unlockEvent) return;
-    const Cost& total = unlockEvent->UnlockCost;
-    const Cost& paid = unlockEvent->PaidCost;
-    const bool wood = total.Wood - paid.Wood >= 1 && PlayerInfo.Wood > 0;
-    const bool stone = total.Stone - paid.Stone >= 1 && PlayerInfo.Stone > 0;
-    const bool gold = total.Gold - paid.Gold >= 1 && PlayerInfo.Gold > 0;
-    auto at = [](const std::vector<ResourceObject*>& chunks, std::size_t i) {
-        return i < chunks.size() ? chunks[i] : nullptr;
-    };
-    std::vector<ResourceObject*> slots;
-    if (wood && stone && gold) {
-        slots = {at(WoodResourceObjects, 0),  at(StoneResourceObjects, 1), at(WoodResourceObjects, 2),
-                 at(StoneResourceObjects, 2), at(GoldResourceObjects, 2),  at(WoodResourceObjects, 5),
-                 at(StoneResourceObjects, 5), at(GoldResourceObjects, 5)};
-    } else if (int kinds = int(wood) + int(stone) + int(gold); kinds == 2) {
-        const auto& first = wood ? WoodResourceObjects : StoneResourceObjects;
-        const auto& second = gold ? GoldResourceObjects : StoneResourceObjects;
-        for (std::size_t i = 0; i < 4; ++i) slots.push_back(at(first, i));
-        for (std::size_t i = 0; i < 4; ++i) slots.push_back(at(second, i));
-    } else if (kinds == 1) {
-        const auto& only = wood ? WoodResourceObjects : stone ? StoneResourceObjects : GoldResourceObjects;
-        for (std::size_t i = 0; i < 8; ++i) _selectedResourceObjects[i] = at(only, i);
-        return;
-    } else {
-        return;
-    }
-    Util::Shuffle(slots);
-    for (std::size_t i = 0; i < 8; ++i) _selectedResourceObjects[i] = slots[i];
 }
 
 // ---- routines ------------------------------------------------------------------------

@@ -11,6 +11,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/ObjectRef.h"
 #include "game/characters/BasePlayerController.h"
+#include "game/characters/PlayerSwimming.h"
+#include "game/characters/PlayerUnlockPayment.h"
 #include "game/characters/StateMachine.h"
 #include "game/economy/Cost.h"
 
@@ -30,9 +32,12 @@ class VibrationController;
 class VirtualJoystick;
 
 // The hero: steered by the virtual joystick over the planet, gathers with axe
-// and pickaxe, pays unlock events with flying chunks, gains experience.
+// and pickaxe, pays unlock events with flying chunks (PlayerUnlockPayment),
+// swims (PlayerSwimming), gains experience.
 class PlayerController : public BasePlayerController {
 public:
+    static constexpr float kProbeLift = 0.5f;  // the ground probes start this far above the feet
+
     static inline Event<PlayerController*, int, int, int> PlayerLevelUp;  // (hero, Level, LevelPoint, MaxLevelPoint)
     static inline Event<PlayerController*, int, int, int> PlayerGainedPoint;
     static inline Event<PlayerController*> PlayerButtonPressLevelUp;
@@ -88,8 +93,8 @@ public:
     void UpdatePlayerDungeonData();
     void ResetLevels();
     void HealPlayer(float healPercentage);
-    void StartUnlockLand(UnlockEvent* unlockEvent);
-    void StopUnlockLand(UnlockEvent* unlockEvent);
+    void StartUnlockLand(UnlockEvent* unlockEvent) { _payment.StartUnlockLand(unlockEvent); }
+    void StopUnlockLand(UnlockEvent* unlockEvent) { _payment.StopUnlockLand(unlockEvent); }
     void JoystickMoved();
     bool CheckResourceAround();
     bool ChecMobAround();
@@ -104,8 +109,10 @@ public:
     void ShowBow();
 
     // One step of an unlock payment; true when something was owed and held.
-    bool ConsumeResourceCost(UnlockEvent* unlockEvent, Cost& paidCost, const Cost& totalCost, int speedMultiplier);
-    void SelectResourceObjects(UnlockEvent* unlockEvent);
+    bool ConsumeResourceCost(UnlockEvent* unlockEvent, Cost& paidCost, const Cost& totalCost, int speedMultiplier) {
+        return _payment.ConsumeResourceCost(unlockEvent, paidCost, totalCost, speedMultiplier);
+    }
+    void SelectResourceObjects(UnlockEvent* unlockEvent) { _payment.SelectResourceObjects(unlockEvent); }
     void OnResourceGetherItemHit(ResourceGetherItem* resourceGetherItem, BaseResource* resource);
     void OnAnimationEnd();
 
@@ -122,28 +129,28 @@ public:
     StateType CurrentStateType() const { return _stateMachine->GetCurrentStateType(); }
     tavrill::VirtualJoystick* Joystick() const { return _joystick.Get(); }
     void SetJoystick(tavrill::VirtualJoystick* joystick);
-    const std::array<ResourceObject*, 8>& SelectedResourceObjects() const { return _selectedResourceObjects; }
-    bool IsUnlockAnimationPlaying() const { return _isUnlockAnimationPlaying; }
+    const std::array<ObjectRef<ResourceObject>, 8>& SelectedResourceObjects() const {
+        return _payment.SelectedResourceObjects();
+    }
+    bool IsUnlockAnimationPlaying() const { return _payment.IsUnlockAnimationPlaying(); }
     float SelectedSpeed() const { return _selectedSpeed; }
-    float LocalYUp() const { return _localYUp; }
-    float LocalYSwim() const { return _localYSwim; }
+    float LocalYUp() const { return _swimming.LocalYUp(); }
+    float LocalYSwim() const { return _swimming.LocalYSwim(); }
     tavrill::AudioController* Audio() const { return AudioController; }
+    tavrill::VibrationController* Vibration() const { return _vibrationController; }
     // How fast the hero may move now: the land speed, or the slowing swim speed.
-    float CurrentSpeedLimit() const;
+    float CurrentSpeedLimit() const { return _swimming.CurrentSpeedLimit(); }
+    // Where the planet's pull points: the level's gameplay container.
+    glm::vec3 PlanetCentre() const;
 
 private:
     void HandleResourceAudioQueue();
     void HandleKeyboardShortcuts();
     void RequestStatesFromInput();
-    void ProbeWater();
-    void HandleSwimming();
     void StartResourceGetAnimation(BaseResource* item, ResourceType type);
-    void OnUnlockEvent(UnlockEvent* unlockEvent, bool isEntered);
     void OnDungeonGoldEvent(bool shown);
     void Subscribe();
-    void SubscribeWorld();
     void LoadStock();
-    void ComputeSwimHeights();
     bool IsJoystickMoved() const;
     int FindResourceKey(const BaseResource* node) const;
     void SetWholeBody();
@@ -151,12 +158,9 @@ private:
     void FindJoystick();
     std::vector<ResourceObject*>* ChunksOf(ResourceType type);
     GameObject* CarryNodeOf(ResourceType type) const;
-    glm::vec3 PlanetCentre() const;
-    Routine UnlockRoutine(ObjectRef<UnlockEvent> unlockEvent);
     Routine DungeonGroundRoutine();
     Routine DelayedDeadRoutine();
     Routine AfterRoutine(float seconds, std::function<void()> action);
-    bool PayResource(int& stock, int& paid, int total, int speedMultiplier, Event<>& consumed);
 
     tavrill::VibrationController* _vibrationController = nullptr;
     tavrill::UserController* _userController = nullptr;
@@ -167,24 +171,14 @@ private:
     glm::vec3 _zeroVector{0.0f};
     std::unique_ptr<StateMachine<PlayerController>> _stateMachine;
     glm::vec3 _joystickPosition{0.0f};
-    double _lastSwimCheckTime = 0.0;
-    bool _lastSwimState = false;
-    float _moveT = 0.0f;
-    float _swimT = 0.0f;
-    float _localYUp = 0.0f;
-    float _localYSwim = 0.0f;
-    bool _isUnlockAnimationPlaying = false;
-    std::array<ResourceObject*, 8> _selectedResourceObjects{};
+    PlayerSwimming _swimming{*this};
+    PlayerUnlockPayment _payment{*this};
     bool _canGetResource = false;
     std::deque<ResourceType> _resourceAudioQueue;
     double _lastResourceAudioPlayTime = -1.0;
     ObjectRef<BaseResource> _lastHitResource;
     float _selectedSpeed = 3.0f;
     int _nextResourceKey = 0;
-    RoutineId _unlockRoutine = 0;
-    ObjectRef<UnlockEvent> _payingEvent;        // the event the running payment stream pays
-    ObjectRef<UnlockEvent> _unlockEventInside;  // the event whose trigger the hero stands in
-    int _unlockEventContacts = 0;               // how many of the hero's colliders are in it
     std::vector<Subscription> _subscriptions;
 };
 
