@@ -18,13 +18,6 @@ void AnimationEventListener::Start() { ShowBow(); }
 
 void AnimationEventListener::OnDestroy() { _animatorCalls.clear(); }
 
-void AnimationEventListener::RemapReferences(const CloneMap& map) {
-    Bow = map.Find(Bow);
-    Axe = map.Find(Axe);
-    PickAxe = map.Find(PickAxe);
-    Animator = map.Find(Animator);
-}
-
 void AnimationEventListener::ListenToAnimator() {
     _animatorCalls.clear();
     if (!Animator) return;
@@ -87,7 +80,7 @@ void AnimationEventListener::ShowResourceGetherItem(ResourceType type) {
 
 void AnimationEventListener::ToggleTrailRenderer(bool show) {
     if (!Bow || Bow->ActiveSelf()) return;
-    GameObject* tool = PickAxe && PickAxe->ActiveSelf() ? PickAxe : Axe;
+    GameObject* tool = PickAxe && PickAxe->ActiveSelf() ? PickAxe.Get() : Axe.Get();
     if (!tool) return;
     TrailRenderer* trail = tool->GetComponentInChildren<TrailRenderer>(true);
     Collider* collider = tool->GetComponentInChildren<Collider>(true);

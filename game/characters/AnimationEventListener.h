@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "engine/core/ObjectRef.h"
 
 #include "engine/core/Component.h"
 #include "game/characters/CharacterEvent.h"
@@ -23,15 +24,14 @@ public:
     CharacterEvent<> AnimationEnd;
     CharacterEvent<ResourceType> ResourceAnimationEventCalled;
 
-    GameObject* Bow = nullptr;
-    GameObject* Axe = nullptr;
-    GameObject* PickAxe = nullptr;
-    tavrill::Animator* Animator = nullptr;  // the model's animator; found on this object or above when unset
+    ObjectRef<GameObject> Bow;
+    ObjectRef<GameObject> Axe;
+    ObjectRef<GameObject> PickAxe;
+    ObjectRef<tavrill::Animator> Animator;  // the model's animator; found on this object or above when unset
 
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    void RemapReferences(const CloneMap& map) override;
 
     // Called by name from the clips.
     void AttackAnimationEvent();

@@ -16,30 +16,20 @@ void ArcherPose::Awake() {
     }
 }
 
-void ArcherPose::RemapReferences(const CloneMap& map) {
-    Animator = map.Find(Animator);
-    Body = map.Find(Body);
-    Head = map.Find(Head);
-    LeftArm = map.Find(LeftArm);
-    RightArm = map.Find(RightArm);
-    LeftLeg = map.Find(LeftLeg);
-    RightLeg = map.Find(RightLeg);
-}
-
 GameObject* ArcherPose::PartObject(int part) const {
     switch (part) {
         case kBody:
-            return Body;
+            return Body.Get();
         case kHead:
-            return Head;
+            return Head.Get();
         case kLeftArm:
-            return LeftArm;
+            return LeftArm.Get();
         case kRightArm:
-            return RightArm;
+            return RightArm.Get();
         case kLeftLeg:
-            return LeftLeg;
+            return LeftLeg.Get();
         case kRightLeg:
-            return RightLeg;
+            return RightLeg.Get();
         default:
             return nullptr;
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include "engine/core/ObjectRef.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -17,17 +18,16 @@ class GameObject;
 // model over) and "bob", a lift in model units.
 class ArcherPose : public Component {
 public:
-    tavrill::Animator* Animator = nullptr;  // found on this object when unset
-    GameObject* Body = nullptr;
-    GameObject* Head = nullptr;
-    GameObject* LeftArm = nullptr;
-    GameObject* RightArm = nullptr;
-    GameObject* LeftLeg = nullptr;
-    GameObject* RightLeg = nullptr;
+    ObjectRef<tavrill::Animator> Animator;  // found on this object when unset
+    ObjectRef<GameObject> Body;
+    ObjectRef<GameObject> Head;
+    ObjectRef<GameObject> LeftArm;
+    ObjectRef<GameObject> RightArm;
+    ObjectRef<GameObject> LeftLeg;
+    ObjectRef<GameObject> RightLeg;
 
     void Awake() override;
     void LateUpdate() override;
-    void RemapReferences(const CloneMap& map) override;
 
 private:
     enum Part { kBody, kHead, kLeftArm, kRightArm, kLeftLeg, kRightLeg, kPartCount };

@@ -8,6 +8,7 @@
 #include "engine/math/MathUtil.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/audio/AudioController.h"
 #include "game/characters/AnimationEventListener.h"
 #include "game/flow/ControllerManager.h"
 #include "game/flow/GameController.h"
@@ -27,16 +28,6 @@ void SetCharacterLayer(GameObject* object, int layer) {
 }
 
 }  // namespace
-
-void BasePlayerController::RemapReferences(const CloneMap& map) {
-    HitParticleSystem = map.Find(HitParticleSystem);
-    Character = map.Find(Character);
-    Animator = map.Find(Animator);
-    MeshRenderer = map.Find(MeshRenderer);
-    CanvasReferance = map.Find(CanvasReferance);
-    AnimationEventListener = map.Find(AnimationEventListener);
-    for (GameObject*& attack : PlayerInfo.Attacks) attack = map.Find(attack);
-}
 
 void BasePlayerController::AwakeBase() {
     PlayerInfo.Player = this;

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include "engine/core/ObjectRef.h"
 
 #include <glm/vec4.hpp>
 
@@ -31,24 +32,22 @@ public:
     CharacterEvent<BasePlayerController*> PlayerHealed;
     CharacterEvent<BasePlayerController*> PlayerRespawnedEvent;
 
-    tavrill::AudioController* AudioController = nullptr;
+    ObjectRef<tavrill::AudioController> AudioController;
     std::string StateName;
-    GameObject* HitParticleSystem = nullptr;
+    ObjectRef<GameObject> HitParticleSystem;
     float MoveSpeed = 3.0f;
     float DungeonMoveSpeed = 4.0f;
     float TickTime = 0.5f;            // seconds between state-machine ticks
-    GameObject* Character = nullptr;  // the visible model; facing turns this, never the body
-    tavrill::Animator* Animator = nullptr;
+    ObjectRef<GameObject> Character;  // the visible model; facing turns this, never the body
+    ObjectRef<tavrill::Animator> Animator;
     tavrill::PlayerInfo PlayerInfo;
-    tavrill::MeshRenderer* MeshRenderer = nullptr;
+    ObjectRef<tavrill::MeshRenderer> MeshRenderer;
     bool IsSwimming = false;
     bool IsDead = false;
-    GameObject* CanvasReferance = nullptr;  // anchor of the health bar and damage numbers
-    tavrill::AnimationEventListener* AnimationEventListener = nullptr;
+    ObjectRef<GameObject> CanvasReferance;  // anchor of the health bar and damage numbers
+    ObjectRef<tavrill::AnimationEventListener> AnimationEventListener;
     tavrill::TargetInfo TargetInfo;
     glm::vec4 Color{1.0f, 0.0f, 1.0f, 1.0f};
-
-    void RemapReferences(const CloneMap& map) override;
 
     void SetPlayerColor(CharacterType characterType, tavrill::GravityAttractor* gravityAttractor);
     void LookAtTarget();
@@ -67,7 +66,7 @@ public:
     virtual void PlayerGetPoint(int /*point*/) {}
 
     bool IsPlaying() const { return _playing; }
-    tavrill::Rigidbody* Body() const { return _rigidbody; }
+    tavrill::Rigidbody* Body() const { return _rigidbody.Get(); }
     tavrill::GravityAttractor* Gravity() const;
 
 protected:
@@ -78,7 +77,7 @@ protected:
     glm::quat TangentRotationToward(const glm::vec3& target) const;
     void TakeDamage(BasePlayerController* attacker, float amount);
 
-    tavrill::Rigidbody* _rigidbody = nullptr;
+    ObjectRef<tavrill::Rigidbody> _rigidbody;
     ObjectRef<tavrill::GravityAttractor> _gravityAttractor;
     int _layerMask = 0;
     bool _playing = false;

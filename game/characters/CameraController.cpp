@@ -48,7 +48,7 @@ void CameraController::Awake() {
 void CameraController::OnDestroy() { _stateChanged.Reset(); }
 
 void CameraController::ApplyCreativeBackground() {
-    tavrill::CreativeController* creative = CreativeController;
+    tavrill::CreativeController* creative = CreativeController.Get();
     if (creative && creative->IsActive && creative->EnableCustomCameraFollow) {
         SmoothTime = creative->SmoothTime;
         RotationSpeed = creative->RotationSpeed;
@@ -100,7 +100,7 @@ void CameraController::Init() {
     const bool inDungeon = LevelController && LevelController->CurrentEpisode &&
                            LevelController->CurrentEpisode->EpisodeType == EpisodeType::Dungeon;
     GameObject& root = *hero->GetGameObject();
-    GameObject* anchor = inDungeon ? hero->DungeonCameraRef : hero->CameraRef;
+    GameObject* anchor = inDungeon ? hero->DungeonCameraRef.Get() : hero->CameraRef.Get();
     if (!anchor) anchor = FindInHierarchy(root, inDungeon ? "DungeonCameraRef" : "CameraRef");
     SetCameraReferance(anchor ? anchor : &root, &root);
 }
@@ -167,7 +167,7 @@ void CameraController::Follow(float dt) {
 
 void CameraController::ChangeSkyboxColor(bool isInEpisode, const glm::vec4& goldDungeonColor) {
     if (_useCreativeBackground || !Camera) return;
-    tavrill::Camera* camera = Camera;
+    tavrill::Camera* camera = Camera.Get();
     const glm::vec4 target = isInEpisode ? SkyboxDefaultColor : goldDungeonColor;
     Tween::Kill(camera);
     Tween::To<glm::vec4>(

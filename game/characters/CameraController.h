@@ -27,12 +27,12 @@ public:
     float SmoothTime = 0.25f;               // seconds of the position follow
     float RotationSpeed = 100.0f;           // rotation follow factor per second
     ObjectRef<GameObject> CameraReferance;  // the hero's CameraRef, or DungeonCameraRef in dungeon episodes
-    tavrill::Camera* Camera = nullptr;
-    GameObject* Skybox = nullptr;  // plane behind everything, used only by the creative background
+    ObjectRef<tavrill::Camera> Camera;
+    ObjectRef<GameObject> Skybox;  // plane behind everything, used only by the creative background
     glm::vec4 SkyboxDefaultColor{0.47f, 0.72f, 0.93f, 1.0f};
-    tavrill::LevelController* LevelController = nullptr;
-    tavrill::SpawnManager* SpawnManager = nullptr;
-    tavrill::CreativeController* CreativeController = nullptr;
+    ObjectRef<tavrill::LevelController> LevelController;
+    ObjectRef<tavrill::SpawnManager> SpawnManager;
+    ObjectRef<tavrill::CreativeController> CreativeController;
 
     void Awake() override;
     void OnDestroy() override;

@@ -71,17 +71,6 @@ PlayerController::PlayerController(const PlayerController& other)
 
 PlayerController::~PlayerController() = default;
 
-void PlayerController::RemapReferences(const CloneMap& map) {
-    BasePlayerController::RemapReferences(map);
-    CameraRef = map.Find(CameraRef);
-    DungeonCameraRef = map.Find(DungeonCameraRef);
-    for (auto* list : {&WoodResourceObjects, &StoneResourceObjects, &GoldResourceObjects})
-        for (ResourceObject*& chunk : *list) chunk = map.Find(chunk);
-    WoodResourcesTransform = map.Find(WoodResourcesTransform);
-    StoneResourcesTransform = map.Find(StoneResourcesTransform);
-    GoldResourcesTransform = map.Find(GoldResourcesTransform);
-}
-
 // ---- lifecycle ----------------------------------------------------------------
 
 void PlayerController::Awake() {
@@ -384,9 +373,8 @@ bool PlayerController::ChecMobAround() {
         }
     }
     // The spawner may get its marker after the hero was placed.
-    tavrill::TargetIndicator* marker = _targetIndicator ? _targetIndicator
-                                       : spawner        ? spawner->TargetIndicator.Get()
-                                                        : nullptr;
+    tavrill::TargetIndicator* marker = _targetIndicator.Get();
+    if (!marker && spawner) marker = spawner->TargetIndicator.Get();
     if (!nearest) {
         if (marker) marker->HideTargetIndicator();
         return false;
@@ -491,7 +479,7 @@ void PlayerController::OnResourceGetherItemHit(ResourceGetherItem* /*resourceGet
     _resourceAudioQueue.push_back(type);
 }
 
-std::vector<ResourceObject*>* PlayerController::ChunksOf(ResourceType type) {
+std::vector<ObjectRef<ResourceObject>>* PlayerController::ChunksOf(ResourceType type) {
     switch (type) {
         case ResourceType::Tree:
             return &WoodResourceObjects;
@@ -506,11 +494,11 @@ std::vector<ResourceObject*>* PlayerController::ChunksOf(ResourceType type) {
 GameObject* PlayerController::CarryNodeOf(ResourceType type) const {
     switch (type) {
         case ResourceType::Tree:
-            return WoodResourcesTransform;
+            return WoodResourcesTransform.Get();
         case ResourceType::Stone:
-            return StoneResourcesTransform;
+            return StoneResourcesTransform.Get();
         case ResourceType::Gold:
-            return GoldResourcesTransform;
+            return GoldResourcesTransform.Get();
     }
     return nullptr;
 }
@@ -518,9 +506,9 @@ GameObject* PlayerController::CarryNodeOf(ResourceType type) const {
 void PlayerController::StartResourceGetAnimation(BaseResource* /*item*/, ResourceType type) {
     if (_payment.IsUnlockAnimationPlaying()) return;
     GameObject* carry = CarryNodeOf(type);
-    std::vector<ResourceObject*>* chunks = ChunksOf(type);
+    std::vector<ObjectRef<ResourceObject>>* chunks = ChunksOf(type);
     if (!carry || !chunks) return;
-    for (ResourceObject* chunk : *chunks) {
+    for (const ObjectRef<ResourceObject>& chunk : *chunks) {
         if (!chunk || chunk->IsResourceAnimationPlaying) continue;
         chunk->PlayResourceGatherAnimation(&carry->GetTransform());
         return;

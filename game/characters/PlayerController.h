@@ -50,14 +50,14 @@ public:
     static inline Event<> StoneConsumeEvent;
     static inline Event<> GoldConsumeEvent;
 
-    GameObject* CameraRef = nullptr;
-    GameObject* DungeonCameraRef = nullptr;
-    std::vector<ResourceObject*> WoodResourceObjects;
-    std::vector<ResourceObject*> StoneResourceObjects;
-    std::vector<ResourceObject*> GoldResourceObjects;
-    GameObject* WoodResourcesTransform = nullptr;
-    GameObject* StoneResourcesTransform = nullptr;
-    GameObject* GoldResourcesTransform = nullptr;
+    ObjectRef<GameObject> CameraRef;
+    ObjectRef<GameObject> DungeonCameraRef;
+    std::vector<ObjectRef<ResourceObject>> WoodResourceObjects;
+    std::vector<ObjectRef<ResourceObject>> StoneResourceObjects;
+    std::vector<ObjectRef<ResourceObject>> GoldResourceObjects;
+    ObjectRef<GameObject> WoodResourcesTransform;
+    ObjectRef<GameObject> StoneResourcesTransform;
+    ObjectRef<GameObject> GoldResourcesTransform;
     bool Attacking = false;
     bool ResourceGethering = false;
     bool Moving = false;
@@ -77,7 +77,6 @@ public:
     void OnDestroy() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
-    void RemapReferences(const CloneMap& map) override;
 
     // Base overrides
     void PlayerSpawned() override;
@@ -136,8 +135,8 @@ public:
     float SelectedSpeed() const { return _selectedSpeed; }
     float LocalYUp() const { return _swimming.LocalYUp(); }
     float LocalYSwim() const { return _swimming.LocalYSwim(); }
-    tavrill::AudioController* Audio() const { return AudioController; }
-    tavrill::VibrationController* Vibration() const { return _vibrationController; }
+    tavrill::AudioController* Audio() const { return AudioController.Get(); }
+    tavrill::VibrationController* Vibration() const { return _vibrationController.Get(); }
     // How fast the hero may move now: the land speed, or the slowing swim speed.
     float CurrentSpeedLimit() const { return _swimming.CurrentSpeedLimit(); }
     // Where the planet's pull points: the level's gameplay container.
@@ -156,18 +155,18 @@ private:
     void SetWholeBody();
     void SetSplitBody();
     void FindJoystick();
-    std::vector<ResourceObject*>* ChunksOf(ResourceType type);
+    std::vector<ObjectRef<ResourceObject>>* ChunksOf(ResourceType type);
     GameObject* CarryNodeOf(ResourceType type) const;
     Routine DungeonGroundRoutine();
     Routine DelayedDeadRoutine();
     Routine AfterRoutine(float seconds, std::function<void()> action);
 
-    tavrill::VibrationController* _vibrationController = nullptr;
-    tavrill::UserController* _userController = nullptr;
-    tavrill::CreativeController* _creativeController = nullptr;
+    ObjectRef<tavrill::VibrationController> _vibrationController;
+    ObjectRef<tavrill::UserController> _userController;
+    ObjectRef<tavrill::CreativeController> _creativeController;
     ObjectRef<tavrill::SpawnManager> _spawnManager;
     ObjectRef<tavrill::VirtualJoystick> _joystick;
-    tavrill::TargetIndicator* _targetIndicator = nullptr;  // the marker over the targeted enemy
+    ObjectRef<tavrill::TargetIndicator> _targetIndicator;  // the marker over the targeted enemy
     glm::vec3 _zeroVector{0.0f};
     std::unique_ptr<StateMachine<PlayerController>> _stateMachine;
     glm::vec3 _joystickPosition{0.0f};

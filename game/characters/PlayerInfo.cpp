@@ -93,7 +93,7 @@ tavrill::UserController* PlayerInfo::UserController() const {
 }
 
 void PlayerInfo::RaiseHealed() {
-    if (Player) Player->PlayerHealed.Raise(Player);
+    if (BasePlayerController* player = Player.Get()) player->PlayerHealed.Raise(player);
 }
 
 }  // namespace tavrill

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "engine/core/ObjectRef.h"
 
 #include <glm/vec3.hpp>
 
@@ -33,12 +34,12 @@ struct PlayerInfo {
     int LevelPoint = 0;
     int MaxLevelPoint = 5;
     std::vector<std::string> KeyList;
-    std::vector<PowerUpType> ProjectileList;  // arrow patterns taken since the last clear, with repetitions
-    std::vector<PowerUpType> PowerUpList;     // every power-up taken since the last clear, in order
-    std::vector<GameObject*> Attacks;         // attack templates; 0 is the direct attack
+    std::vector<PowerUpType> ProjectileList;     // arrow patterns taken since the last clear, with repetitions
+    std::vector<PowerUpType> PowerUpList;        // every power-up taken since the last clear, in order
+    std::vector<ObjectRef<GameObject>> Attacks;  // attack templates; 0 is the direct attack
     glm::vec3 SpawnPoint{0.0f};
     std::vector<PowerUpType> AllPowerUpList;
-    BasePlayerController* Player = nullptr;
+    ObjectRef<BasePlayerController> Player;
 
     void AddPowerUp(PowerUpType powerup);
     void ClearPowerUps();

@@ -78,7 +78,7 @@ void PlayerSwimming::HandleSwimming() {
 }
 
 void PlayerSwimming::RestoreLandHeight() {
-    GameObject* model = _hero.Character;
+    GameObject* model = _hero.Character.Get();
     if (!model || model->Name() == _hero.GetGameObject()->Name()) return;
     Transform& transform = model->GetTransform();
     glm::vec3 local = transform.LocalPosition();

@@ -22,7 +22,7 @@ constexpr float kStepShare = 0.05f;    // share of each price a step pays at mul
 
 template <class Chunks>
 ResourceObject* ChunkAt(const Chunks& chunks, std::size_t i) {
-    return i < chunks.size() ? chunks[i] : nullptr;
+    return i < chunks.size() ? chunks[i].Get() : nullptr;
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ void PlayerAttackState::Enter() {
     hero.Moving = false;
     hero.LookAtTargetInstant();
     hero.PlayAttackAnimation();
-    if (tavrill::AnimationEventListener* listener = hero.AnimationEventListener)
+    if (tavrill::AnimationEventListener* listener = hero.AnimationEventListener.Get())
         _bowRelease = listener->AttackAnimationEventCalled.Subscribe([this] { OnBowReleased(); });
     hero.Attacking = true;
 }

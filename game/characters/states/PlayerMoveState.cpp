@@ -7,7 +7,7 @@
 namespace tavrill {
 
 void PlayerMoveState::ListenToSteps(PlayerController& hero, Subscription& swimStroke, Subscription& footstep) {
-    tavrill::AnimationEventListener* listener = hero.AnimationEventListener;
+    tavrill::AnimationEventListener* listener = hero.AnimationEventListener.Get();
     if (!listener) return;
     swimStroke = listener->SwimAnimationEventCalled.Subscribe([&hero] {
         if (hero.Audio()) hero.Audio()->PlayAudioSwim();
