@@ -32,6 +32,11 @@ void Collider::SetCenter(const glm::vec3& center) {
 
 Rigidbody* Collider::AttachedRigidbody() const { return _slot ? _slot->body : nullptr; }
 
+bool Collider::IsTouching(const Collider& other) const {
+    PhysicsWorld* world = _slot ? ExistingWorld() : nullptr;
+    return world && world->AreTouching(*this, other);
+}
+
 void Collider::ShapeChanged() {
     if (PhysicsWorld* world = _slot ? ExistingWorld() : nullptr) world->MarkDirty(*this);
 }

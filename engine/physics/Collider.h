@@ -26,6 +26,9 @@ public:
 
     // The registered body this collider moves with, if any.
     Rigidbody* AttachedRigidbody() const;
+    // This collider and `other` touched in the last physics step. A body's
+    // trigger callbacks come from all of its colliders; this tells which.
+    bool IsTouching(const Collider& other) const;
 
     virtual ColliderShape Shape() const = 0;
 

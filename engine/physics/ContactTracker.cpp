@@ -117,6 +117,13 @@ void ContactTracker::Forget(Collider& collider, std::uint32_t id) {
     DeliverAll();
 }
 
+bool ContactTracker::AreTouching(std::uint32_t idA, std::uint32_t idB) const {
+    const std::uint64_t key = idA < idB ? (std::uint64_t(idA) << 32 | idB) : (std::uint64_t(idB) << 32 | idA);
+    auto it = std::lower_bound(_touching.begin(), _touching.end(), key,
+                               [](const Pair& p, std::uint64_t k) { return p.key < k; });
+    return it != _touching.end() && it->key == key;
+}
+
 void ContactTracker::DeliverAll() {
     if (_dispatching) return;  // the loop below is running further up the stack
     _dispatching = true;

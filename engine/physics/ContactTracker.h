@@ -22,6 +22,8 @@ public:
     // partners get their exit; it gets nothing more.
     void Forget(Collider& collider, std::uint32_t id);
     std::size_t TouchingCount() const { return _touching.size(); }
+    // The two registered colliders touched in the last step.
+    bool AreTouching(std::uint32_t idA, std::uint32_t idB) const;
 
 private:
     struct Pair {

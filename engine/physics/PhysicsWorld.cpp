@@ -442,6 +442,11 @@ std::size_t PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, s
     return out.size() - before;
 }
 
+bool PhysicsWorld::AreTouching(const Collider& a, const Collider& b) const {
+    if (!a._slot || !b._slot) return false;
+    return _impl->contacts.AreTouching(a._slot->id, b._slot->id);
+}
+
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     Impl& w = *_impl;
     if (w.layers.Collide(a, b) == !ignore) return;

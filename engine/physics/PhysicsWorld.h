@@ -33,6 +33,9 @@ public:
     std::size_t OverlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,
                               std::vector<Collider*>& out, bool hitTriggers);
 
+    // The two colliders touched in the last step (inside trigger callbacks: in this step).
+    bool AreTouching(const Collider& a, const Collider& b) const;
+
     void IgnoreLayerCollision(int a, int b, bool ignore);
     bool GetIgnoreLayerCollision(int a, int b) const;
 

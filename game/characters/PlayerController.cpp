@@ -173,6 +173,7 @@ void PlayerController::RespawnPlayer() {
     IsDead = false;
     Moving = false;
     ResourceDict.clear();
+    _bodyContacts.clear();
     _swimming.RestoreLandHeight();
     _stateMachine->ChangeState(Make<PlayerIdleState>());
 }
@@ -422,7 +423,7 @@ bool PlayerController::TargetIsCharacter() const {
 void PlayerController::OnTriggerEnter(Collider& other) {
     if (_payment.OnTriggerEnter(other)) return;
     GameObject* object = other.GetGameObject();
-    if (object->Layer() != Layers::ResourceNode) return;
+    if (object->Layer() != Layers::ResourceNode || !AddBodyContact(other)) return;
     TriggerCount += 1;
     BaseResource* node = object->GetComponentInParent<BaseResource>();
     if (node && FindResourceKey(node) < 0) ResourceDict.emplace(_nextResourceKey++, ObjectRef<BaseResource>(node));
@@ -436,10 +437,31 @@ void PlayerController::OnTriggerEnter(Collider& other) {
 void PlayerController::OnTriggerExit(Collider& other) {
     if (_payment.OnTriggerExit(other)) return;
     GameObject* object = other.GetGameObject();
-    if (object->Layer() != Layers::ResourceNode) return;
+    // Whatever layer the node is on now: an exhausted node leaves layer 8 as it shrinks.
+    if (!RemoveBodyContact(other)) return;
     TriggerCount -= 1;
     if (BaseResource* node = object->GetComponentInParent<BaseResource>()) ResourceDict.erase(FindResourceKey(node));
     if (!_playing || IsSwimming || Attacking) ResourceGethering = false;
+}
+
+// The tools swing through nodes too, and a tool put away never reports
+// leaving: only the body's own contacts say which volumes the hero is in.
+bool PlayerController::AddBodyContact(Collider& node) {
+    Collider* body = GetComponent<Collider>();
+    if (!body || !body->IsTouching(node)) return false;
+    std::erase_if(_bodyContacts, [](const ObjectRef<Collider>& contact) { return !contact; });
+    for (const ObjectRef<Collider>& contact : _bodyContacts)
+        if (contact.Get() == &node) return false;
+    _bodyContacts.emplace_back(&node);
+    return true;
+}
+
+bool PlayerController::RemoveBodyContact(Collider& node) {
+    const auto found = std::find_if(_bodyContacts.begin(), _bodyContacts.end(),
+                                    [&node](const ObjectRef<Collider>& contact) { return contact.Get() == &node; });
+    if (found == _bodyContacts.end()) return false;
+    _bodyContacts.erase(found);
+    return true;
 }
 
 int PlayerController::FindResourceKey(const BaseResource* node) const {

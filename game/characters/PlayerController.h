@@ -152,6 +152,8 @@ private:
     void LoadStock();
     bool IsJoystickMoved() const;
     int FindResourceKey(const BaseResource* node) const;
+    bool AddBodyContact(Collider& node);
+    bool RemoveBodyContact(Collider& node);
     void SetWholeBody();
     void SetSplitBody();
     void FindJoystick();
@@ -178,6 +180,7 @@ private:
     ObjectRef<BaseResource> _lastHitResource;
     float _selectedSpeed = 3.0f;
     int _nextResourceKey = 0;
+    std::vector<ObjectRef<Collider>> _bodyContacts;  // resource volumes the hero's body is in
     std::vector<Subscription> _subscriptions;
 };
 

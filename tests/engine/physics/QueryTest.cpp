@@ -128,5 +128,30 @@ TEST_F(RaycastTest, OverlapSphereReturnsEachMaskedColliderOnce) {
     EXPECT_EQ(namesOf(), (std::vector<std::string>{"sensor13"}));
 }
 
+// A body hears the trigger contacts of all its parts; IsTouching tells which
+// part it was, and a part that leaves the world touches nothing any more.
+TEST(ColliderTouching, TellsWhichPartOfABodyTouchesATrigger) {
+    Engine engine;
+    GameObject* node = MakeSphere("node", glm::vec3(0.0f), 1.0f, true);
+    GameObject* hero = MakeSphere("hero", glm::vec3(0.0f, -3.0f, 0.0f), 0.5f);
+    AddBody(hero, true);
+    GameObject* tool = MakeSphere("tool", glm::vec3(0.0f), 0.2f, true);
+    tool->GetTransform().SetParent(&hero->GetTransform(), false);
+    tool->GetTransform().SetLocalPosition(glm::vec3(0.0f, 2.5f, 0.0f));  // reaches into the node
+    FixedSteps(engine, 1);
+    Collider& nodeVolume = *node->GetComponent<Collider>();
+    Collider& body = *hero->GetComponent<Collider>();
+    Collider& toolVolume = *tool->GetComponent<Collider>();
+    EXPECT_TRUE(toolVolume.IsTouching(nodeVolume));
+    EXPECT_TRUE(nodeVolume.IsTouching(toolVolume)) << "either side asks";
+    EXPECT_FALSE(body.IsTouching(nodeVolume));
+
+    toolVolume.SetEnabled(false);
+    EXPECT_FALSE(toolVolume.IsTouching(nodeVolume)) << "a part put away touches nothing";
+    hero->GetTransform().SetPosition(glm::vec3(0.0f, -1.0f, 0.0f));
+    FixedSteps(engine, 1);
+    EXPECT_TRUE(body.IsTouching(nodeVolume));
+}
+
 }  // namespace
 }  // namespace tavrill::testing

@@ -59,6 +59,33 @@ TEST(HeroGathering, SteeredIntoATreeChopsItAtTheNodesPaceUntilItIsExhausted) {
     EXPECT_TRUE(hero.ResourceDict.empty());
 }
 
+// The axe swings through the tree too, and a tool put away never reports
+// leaving it: only the body's own volume decides where the hero is. After a
+// few swings and a walk away, the hero is in no node's volume.
+TEST(HeroGathering, ReachFollowsTheBodyNotTheSwingingTool) {
+    HeroFixture world;
+    PlayerController& hero = world.Hero();
+    world.PlantTree(world.AheadOfHero(3.5f));
+    int hits = 0;
+    Subscription counted =
+        PlayerController::WoodGetheredEvent.Subscribe([&](PlayerController*, glm::vec3, int) { ++hits; });
+
+    world.HoldKey(true);
+    for (int i = 0; i < 30 && hero.ResourceDict.empty(); ++i) world.Step(0.1);
+    world.HoldKey(false);
+    for (int i = 0; i < 100 && hits < 4; ++i) world.Step(0.1);
+    ASSERT_GE(hits, 4) << "the axe swung through the tree";
+    EXPECT_EQ(hero.TriggerCount, 1) << "one volume, whatever the tool touched";
+
+    world.HoldKey(true, Key::Down);
+    world.Step(2.0);
+    world.HoldKey(false, Key::Down);
+    world.Step(0.5);
+    EXPECT_EQ(hero.TriggerCount, 0);
+    EXPECT_TRUE(hero.ResourceDict.empty());
+    EXPECT_EQ(hero.StateName, "PlayerIdleState");
+}
+
 // Walked up to a stone or a gold rock built from the level's own templates,
 // the hero mines it with the pickaxe: at level 1 a stone yields 10 a hit and a
 // gold rock a tenth of that rounded up, 1 gold a hit, into the hero's stock.
