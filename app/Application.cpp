@@ -81,7 +81,10 @@ int Application::Run() {
         std::unique_ptr<InputScriptPlayer> player;
         if (!script.commands.empty()) player = std::make_unique<InputScriptPlayer>(engine, std::move(script.commands));
         std::unique_ptr<Autoplay> bot;
-        if (_options.autoplay) bot = std::make_unique<Autoplay>(engine);
+        if (_options.autoplay) {
+            bot = std::make_unique<Autoplay>(engine);
+            AddReportSection([bot = bot.get()](nlohmann::ordered_json& report) { report["bot"] = bot->Report(); });
+        }
         SceneManager::LoadScene(_options.scene.empty() ? kFirstScene : _options.scene);
         status = window.IsOpen() ? RunWindowed(engine, window) : RunHeadless(engine);
         FinishRun(engine);

@@ -1,6 +1,7 @@
 #include "app/Autoplay.h"
 
 #include <limits>
+#include <sstream>
 
 #include <glm/geometric.hpp>
 
@@ -8,8 +9,13 @@
 #include "engine/input/Input.h"
 #include "game/characters/PlayerController.h"
 #include "game/economy/BaseResource.h"
+#include "game/economy/BuildingConversion.h"
+#include "game/economy/BuildingSkill.h"
+#include "game/economy/EconomyUtil.h"
 #include "game/flow/GameController.h"
+#include "game/flow/LevelController.h"
 #include "game/ui/SceneSearch.h"
+#include "game/world/Episode.h"
 #include "game/world/SpawnManager.h"
 #include "game/world/UnlockEvent.h"
 
@@ -20,6 +26,7 @@ namespace {
 constexpr int kBotOrder = -1100;       // before Input applies the frame's injections
 constexpr float kClosingStep = 0.25f;  // metres nearer that count as progress
 constexpr int kGoldHitShare = 10;      // a gold hit yields a tenth of a wood or stone hit
+constexpr int kMinimumConversion = BuildingConversion::kInputPerGold;
 
 Cost Owed(const UnlockEvent& event) {
     const Cost& total = event.UnlockCost;
@@ -40,6 +47,28 @@ bool Covers(const Cost& stock, const Cost& owed) {
 
 int Total(const Cost& c) { return c.Gold + c.Wood + c.Stone; }
 
+// The open event the hero is closest to affording: the least still owed.
+const UnlockEvent* CheapestEvent(const Cost& stock) {
+    const UnlockEvent* cheapest = nullptr;
+    for (UnlockEvent* event : CollectInScene<UnlockEvent>())
+        if (IsOpen(*event, stock) && (!cheapest || Total(Owed(*event)) < Total(Owed(*cheapest)))) cheapest = event;
+    return cheapest;
+}
+
+std::string Lacking(const UnlockEvent& event, const Cost& stock) {
+    const Cost owed = Owed(event);
+    std::ostringstream text;
+    text << "unlock event " << event.Id << " (lacks";
+    auto add = [&text](int lack, const char* what) {
+        if (lack > 0) text << ' ' << lack << ' ' << what;
+    };
+    add(owed.Gold - stock.Gold, "gold");
+    add(owed.Wood - stock.Wood, "wood");
+    add(owed.Stone - stock.Stone, "stone");
+    text << ')';
+    return text.str();
+}
+
 bool IsGatherable(const BaseResource& node) {
     return node.HasResource() && !node.IsRespawning() && node.GetGameObject()->ActiveInHierarchy();
 }
@@ -49,19 +78,55 @@ bool IsGathering(const PlayerController& hero) {
            hero.CurrentStateType() == StateType::MoveResourceGether;
 }
 
-// The hero swings at a node of the kind the bot is after (any kind when nothing is lacking).
-bool GathersWanted(const PlayerController& hero) {
-    const BaseResource* node = hero.TargetResource();
-    if (!IsGathering(hero) || !node) return false;
-    const std::optional<ResourceType> wanted = Autoplay::WantedResource(hero.Resources());
-    return !wanted || *wanted == node->GetRosurceType();
+bool IsUsable(const BaseBuilding& building) {
+    return building.IsEnabled() && building.GetGameObject()->ActiveInHierarchy();
 }
+
+bool IsGatheringSkill(OfferType offer) { return offer == OfferType::WoodCutting || offer == OfferType::StoneMining; }
+
+// The input a conversion building takes from the hero's stock.
+int InputOf(const BuildingConversion& building, const Cost& stock) {
+    return building.Offer == OfferType::StoneToGold ? stock.Stone : stock.Wood;
+}
+
+int NeedOf(const BuildingConversion& building, const Cost& owed) {
+    return std::max(0, building.Offer == OfferType::StoneToGold ? owed.Stone : owed.Wood);
+}
+
+// The gold the running conversions will still pay: a step turns ten input a
+// level into a gold a level, and stops below one more step.
+int GoldOnItsWay() {
+    int gold = 0;
+    for (BuildingConversion* building : CollectInScene<BuildingConversion>()) {
+        if (!building->IsConversionActive()) continue;
+        const int rate = std::max(1, building->SkillLevel());
+        gold += rate * (building->InputAmount / (kMinimumConversion * rate));
+    }
+    return gold;
+}
+
+BaseBuilding* ShownBuilding() {
+    GameController* game = GameController::Instance.Get();
+    LevelController* level = game ? game->LevelController() : nullptr;
+    auto* episode = level ? dynamic_cast<Episode*>(level->CurrentEpisode.Get()) : nullptr;
+    return episode ? episode->ShownBuilding() : nullptr;
+}
+
+std::string NameOf(const Component& component) { return component.GetGameObject()->Name(); }
 
 }  // namespace
 
 Autoplay::Autoplay(Engine& engine) : _engine(engine) {
     _system = engine.AddSystem(
         Stage::FrameStart, [this] { Think(); }, kBotOrder);
+    auto worked = [this] { _workedAt = _engine.Now(); };
+    auto gathered = [worked](PlayerController*, glm::vec3, int) { worked(); };
+    _work.push_back(PlayerController::WoodGetheredEvent.Subscribe(gathered));
+    _work.push_back(PlayerController::StoneGetheredEvent.Subscribe(gathered));
+    _work.push_back(PlayerController::GoldGetheredEvent.Subscribe(gathered));
+    _work.push_back(PlayerController::WoodConsumeEvent.Subscribe(worked));
+    _work.push_back(PlayerController::StoneConsumeEvent.Subscribe(worked));
+    _work.push_back(PlayerController::GoldConsumeEvent.Subscribe(worked));
 }
 
 Autoplay::~Autoplay() { _engine.RemoveSystem(_system); }
@@ -75,12 +140,8 @@ glm::vec2 Autoplay::StickToward(const PlayerController& hero, const glm::vec3& t
     return flat / length;
 }
 
-std::optional<ResourceType> Autoplay::WantedResource(const Cost& stock) {
-    const UnlockEvent* cheapest = nullptr;
-    for (UnlockEvent* event : CollectInScene<UnlockEvent>())
-        if (IsOpen(*event, stock) && (!cheapest || Total(Owed(*event)) < Total(Owed(*cheapest)))) cheapest = event;
-    if (!cheapest) return std::nullopt;
-    const Cost owed = Owed(*cheapest);
+std::optional<ResourceType> Autoplay::WantedResource(const UnlockEvent& event, const Cost& stock) {
+    const Cost owed = Owed(event);
     const int woodHits = owed.Wood - stock.Wood;
     const int stoneHits = owed.Stone - stock.Stone;
     const int goldHits = (owed.Gold - stock.Gold) * kGoldHitShare;
@@ -90,27 +151,166 @@ std::optional<ResourceType> Autoplay::WantedResource(const Cost& stock) {
     return std::nullopt;
 }
 
-std::optional<Autoplay::Target> Autoplay::PickTarget(const PlayerController& hero) const {
-    const glm::vec3 at = hero.GetTransform().Position();
+// ---- deciding -------------------------------------------------------------------
+
+Autoplay::Plan Autoplay::Idle(Activity activity, std::string detail) {
+    Plan plan;
+    plan.activity = activity;
+    plan.detail = std::move(detail);
+    return plan;
+}
+
+Autoplay::Plan Autoplay::Toward(Activity activity, const glm::vec3& point, std::string detail,
+                                std::optional<ResourceType> kind) {
+    Plan plan = Idle(activity, std::move(detail));
+    plan.point = point;
+    plan.hasPoint = true;
+    plan.kind = kind;
+    return plan;
+}
+
+Autoplay::Plan Autoplay::AtBuilding(Activity activity, BaseBuilding& building, std::string detail) {
+    Plan plan = Toward(activity, building.GetTransform().Position(), std::move(detail));
+    plan.building.Reset(&building);
+    return plan;
+}
+
+Autoplay::Plan Autoplay::Decide(const PlayerController& hero) const {
     const Cost stock = hero.Resources();
-    std::optional<Target> best;
+    if (std::optional<Plan> pay = PayPlan(hero.GetTransform().Position(), stock)) return *pay;
+    const UnlockEvent* event = CheapestEvent(stock);
+    if (!event) return Idle(Activity::Done, "every unlock event the hero can pay is unlocked");
+    if (std::optional<Plan> skill = SkillPlan(stock)) return *skill;
+    const int goldOnItsWay = GoldOnItsWay();
+    if (std::optional<Plan> convert = ConvertPlan(*event, stock, goldOnItsWay)) return *convert;
+    Cost expected = stock;
+    expected.Gold += goldOnItsWay;
+    if (std::optional<Plan> gather = GatherPlan(hero, event, expected)) return *gather;
+    if (goldOnItsWay > 0)
+        return Idle(Activity::Waiting,
+                    std::to_string(goldOnItsWay) + " gold from the conversion buildings for " + Lacking(*event, stock));
+    return Idle(Activity::Waiting, "a resource node to regrow for " + Lacking(*event, stock));
+}
+
+std::optional<Autoplay::Plan> Autoplay::PayPlan(const glm::vec3& at, const Cost& stock) const {
+    std::optional<Plan> best;
     float bestDistance = std::numeric_limits<float>::max();
-    auto consider = [&](const glm::vec3& point, bool isEvent) {
+    for (UnlockEvent* event : CollectInScene<UnlockEvent>()) {
+        if (!IsOpen(*event, stock) || !Covers(stock, Owed(*event))) continue;
+        const glm::vec3 point = event->GetTransform().Position();
         const float d = glm::distance(at, point);
-        if (d < bestDistance && !IsAvoided(point)) bestDistance = d, best = Target{point, isEvent};
-    };
-    for (UnlockEvent* event : CollectInScene<UnlockEvent>())
-        if (IsOpen(*event, stock) && Covers(stock, Owed(*event))) consider(event->GetTransform().Position(), true);
-    if (best) return best;
-    const std::optional<ResourceType> wanted = WantedResource(stock);
-    const std::vector<BaseResource*> nodes = CollectInScene<BaseResource>();
-    for (BaseResource* node : nodes)
-        if (IsGatherable(*node) && (!wanted || node->GetRosurceType() == *wanted))
-            consider(node->GetTransform().Position(), false);
-    if (best) return best;
-    for (BaseResource* node : nodes)
-        if (IsGatherable(*node)) consider(node->GetTransform().Position(), false);
+        if (IsAvoided(point) || d >= bestDistance) continue;
+        bestDistance = d;
+        best = Toward(Activity::Paying, point, "unlock event " + std::to_string(event->Id));
+    }
     return best;
+}
+
+std::optional<Autoplay::Plan> Autoplay::SkillPlan(const Cost& stock) const {
+    for (BuildingSkill* building : CollectInScene<BuildingSkill>()) {
+        if (!IsUsable(*building) || !IsGatheringSkill(building->Offer)) continue;
+        if (building->SkillLevel() >= kSkillLevelCap || !EconomyUtil::HasResources(stock, building->Cost)) continue;
+        const glm::vec3 point = building->GetTransform().Position();
+        if (IsAvoided(point)) continue;
+        return AtBuilding(Activity::Buying, *building,
+                          std::string(ToString(building->Offer)) + " level " +
+                              std::to_string(building->SkillLevel() + 1) + " at " + NameOf(*building));
+    }
+    return std::nullopt;
+}
+
+// Gold is what the event lacks: wood or stone it does not need is turned into gold.
+std::optional<Autoplay::Plan> Autoplay::ConvertPlan(const UnlockEvent& event, const Cost& stock,
+                                                    int goldOnItsWay) const {
+    const Cost owed = Owed(event);
+    const int lack = owed.Gold - stock.Gold - goldOnItsWay;
+    if (lack <= 0) return std::nullopt;
+    BuildingConversion* best = nullptr;
+    int bestSurplus = kMinimumConversion - 1;
+    for (BuildingConversion* building : CollectInScene<BuildingConversion>()) {
+        if (!IsUsable(*building) || IsAvoided(building->GetTransform().Position())) continue;
+        const int surplus = InputOf(*building, stock) - NeedOf(*building, owed);
+        if (surplus > bestSurplus) bestSurplus = surplus, best = building;
+    }
+    if (!best) return std::nullopt;
+    return AtBuilding(Activity::Converting, *best,
+                      std::string(ToString(best->Offer)) + " at " + NameOf(*best) + " for " + Lacking(event, stock));
+}
+
+std::optional<Autoplay::Plan> Autoplay::GatherPlan(const PlayerController& hero, const UnlockEvent* event,
+                                                   const Cost& stock) const {
+    const std::optional<ResourceType> wanted = event ? WantedResource(*event, stock) : std::nullopt;
+    if (!wanted) return std::nullopt;
+    const glm::vec3 at = hero.GetTransform().Position();
+    const BaseResource* nearest = nullptr;
+    const BaseResource* nearestAny = nullptr;
+    float best = std::numeric_limits<float>::max();
+    float bestAny = best;
+    for (BaseResource* node : CollectInScene<BaseResource>()) {
+        const glm::vec3 point = node->GetTransform().Position();
+        if (!IsGatherable(*node) || IsAvoided(point)) continue;
+        const float d = glm::distance(at, point);
+        if (node->GetRosurceType() == *wanted && d < best) best = d, nearest = node;
+        if (d < bestAny) bestAny = d, nearestAny = node;
+    }
+    const std::string kind(ToString(*wanted));
+    if (nearest)
+        return Toward(Activity::Gathering, nearest->GetTransform().Position(),
+                      kind + " at " + NameOf(*nearest) + " for " + Lacking(*event, stock), wanted);
+    if (nearestAny)
+        return Toward(
+            Activity::Gathering, nearestAny->GetTransform().Position(),
+            "anything at " + NameOf(*nearestAny) + " (no " + kind + " node to gather) for " + Lacking(*event, stock));
+    return std::nullopt;
+}
+
+// ---- acting ---------------------------------------------------------------------
+
+void Autoplay::Think() {
+    if (_engine.Now() < _nextThink) return;
+    _nextThink = _engine.Now() + kThinkInterval;
+    GameController* game = GameController::Instance.Get();
+    SpawnManager* spawner = game ? game->SpawnManager() : nullptr;
+    PlayerController* hero = spawner ? spawner->InstantiatedPlayer.Get() : nullptr;
+    const Plan plan = hero ? Decide(*hero) : Idle(Activity::NoHero, "no hero in the scene");
+    const glm::vec2 stick = hero ? Act(*hero, plan) : glm::vec2(0.0f);
+    Record(plan);
+    Input& input = Input::Current();
+    input.InjectGamepadAxis(kVirtualPad, GamepadAxis::LeftX, stick.x);
+    input.InjectGamepadAxis(kVirtualPad, GamepadAxis::LeftY, -stick.y);
+}
+
+glm::vec2 Autoplay::Act(PlayerController& hero, const Plan& plan) {
+    if (!plan.hasPoint) return glm::vec2(0.0f);
+    if (!WatchProgress(hero, plan.point)) return glm::vec2(0.0f);
+    if (BaseBuilding* building = plan.building.Get(); building && ShownBuilding() == building) {
+        if (PressButton(hero, *building)) _workedAt = _engine.Now();
+        return glm::vec2(0.0f);  // standing by the open panel
+    }
+    // Swinging at a node of the kind it is after (any kind when nothing is short), the hero stands.
+    if (const BaseResource* node = hero.TargetResource();
+        IsGathering(hero) && node && plan.activity == Activity::Gathering) {
+        if (!plan.kind || *plan.kind == node->GetRosurceType()) return glm::vec2(0.0f);
+    }
+    return StickToward(hero, plan.point);
+}
+
+bool Autoplay::PressButton(const PlayerController& hero, BaseBuilding& building) {
+    if (auto* skill = dynamic_cast<BuildingSkill*>(&building)) {
+        const int before = skill->SkillLevel();
+        skill->OnBuyButtonClicked();
+        if (skill->SkillLevel() == before) return false;
+        _skillsBought[std::string(ToString(skill->Offer))] = skill->SkillLevel();
+        return true;
+    }
+    auto* conversion = dynamic_cast<BuildingConversion*>(&building);
+    if (!conversion) return false;
+    // The panel offers a conversion only while the hero holds at least ten of the input.
+    const int input = conversion->Offer1Input();
+    if (InputOf(*conversion, hero.Resources()) < std::max(input, kMinimumConversion)) return false;
+    conversion->Offer1ButtonClicked();
+    _inputConverted += input;
+    return true;
 }
 
 bool Autoplay::IsAvoided(const glm::vec3& point) const {
@@ -122,12 +322,10 @@ bool Autoplay::IsAvoided(const glm::vec3& point) const {
 bool Autoplay::WatchProgress(const PlayerController& hero, const glm::vec3& point) {
     const double now = _engine.Now();
     const float distance = glm::distance(hero.GetTransform().Position(), point);
-    const int stockTotal = Total(hero.Resources());
     const bool newTarget = glm::distance(point, _watched) > 0.01f;
-    if (newTarget || distance < _bestDistance - kClosingStep || stockTotal != _lastStockTotal || IsGathering(hero)) {
+    if (newTarget || distance < _bestDistance - kClosingStep || _workedAt > _progressAt) {
         _watched = point;
         _bestDistance = distance;
-        _lastStockTotal = stockTotal;
         _progressAt = now;
         return true;
     }
@@ -138,21 +336,49 @@ bool Autoplay::WatchProgress(const PlayerController& hero, const glm::vec3& poin
     return false;
 }
 
-void Autoplay::Think() {
-    if (_engine.Now() < _nextThink) return;
-    _nextThink = _engine.Now() + kThinkInterval;
-    GameController* game = GameController::Instance.Get();
-    SpawnManager* spawner = game ? game->SpawnManager() : nullptr;
-    PlayerController* hero = spawner ? spawner->InstantiatedPlayer.Get() : nullptr;
-    glm::vec2 stick(0.0f);
-    if (hero) {
-        const std::optional<Target> target = PickTarget(*hero);
-        if (target && WatchProgress(*hero, target->point) && (target->isEvent || !GathersWanted(*hero)))
-            stick = StickToward(*hero, target->point);
+// ---- reporting ------------------------------------------------------------------
+
+const char* Autoplay::Name(Activity activity) {
+    switch (activity) {
+        case Activity::NoHero:
+            return "no hero";
+        case Activity::Paying:
+            return "paying";
+        case Activity::Buying:
+            return "buying a skill";
+        case Activity::Converting:
+            return "converting to gold";
+        case Activity::Gathering:
+            return "gathering";
+        case Activity::Waiting:
+            return "waiting";
+        case Activity::Done:
+            return "done";
     }
-    Input& input = Input::Current();
-    input.InjectGamepadAxis(kVirtualPad, GamepadAxis::LeftX, stick.x);
-    input.InjectGamepadAxis(kVirtualPad, GamepadAxis::LeftY, -stick.y);
+    return "?";
+}
+
+void Autoplay::Record(const Plan& plan) {
+    _secondsBy[Name(plan.activity)] += kThinkInterval;
+    if (plan.activity == Activity::Done && !_finishedAt) _finishedAt = _engine.Now();
+    _plan = plan;
+}
+
+nlohmann::ordered_json Autoplay::Report() const {
+    nlohmann::ordered_json bot;
+    bot["activity"] = Name(_plan.activity);
+    bot["detail"] = _plan.detail;
+    bot["waitingFor"] = _plan.activity == Activity::Waiting ? nlohmann::ordered_json(_plan.detail) : nullptr;
+    if (_plan.hasPoint)
+        bot["target"] = {_plan.point.x, _plan.point.y, _plan.point.z};
+    else
+        bot["target"] = nullptr;
+    bot["allUnlockedAt"] = _finishedAt ? nlohmann::ordered_json(*_finishedAt) : nullptr;
+    bot["secondsBy"] = _secondsBy;
+    bot["skillLevelsBought"] = _skillsBought;
+    bot["inputConverted"] = _inputConverted;
+    bot["skippedTargets"] = _avoided.size();
+    return bot;
 }
 
 }  // namespace tavrill

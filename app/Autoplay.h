@@ -1,31 +1,45 @@
 #pragma once
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Event.h"
+#include "engine/core/ObjectRef.h"
 #include "game/economy/Cost.h"
 #include "game/flow/GameEnums.h"
 
 namespace tavrill {
 
+class BaseBuilding;
 class PlayerController;
+class UnlockEvent;
 
-// A simple bot for soak runs, pushing a virtual gamepad stick like a player.
-// Every quarter second it decides:
+// A simple bot for soak runs, pushing a virtual gamepad stick like a player
+// and pressing a building's buttons while its panel is open. Every quarter
+// second it decides, in this order:
 //  1. Pay: the nearest open unlock event whose remaining price the hero's
 //     stock covers is the target; the hero pays it by standing in it.
-//  2. Else gather: the kind of resource the cheapest open event (least still
-//     owed) lacks most, counted in hits (a gold hit yields a tenth of a wood
-//     hit); the nearest node of that kind with resource is the target, any
-//     node when none of that kind is left.
-//  3. While the hero gathers the wanted kind, the stick is let go so it
-//     stands and swings; gathering another kind, it walks on to the target.
-//  4. A target the hero makes no progress on for kStuckSeconds (it neither
-//     closes in, nor gathers, nor pays: a cliff, the sea, a spot its trigger
-//     misses) is skipped for kAvoidSeconds.
+//  2. Buy a gathering skill (wood cutting, stone mining) up to kSkillLevelCap
+//     when the stock covers its price: a level gathers and converts faster.
+//  3. Convert: when the cheapest open event (least still owed) lacks gold,
+//     wood or stone beyond what that event needs goes into a conversion
+//     building, a tenth of the stock a press, until the gold on its way
+//     (the buildings' pending input, a gold per ten) covers the lack.
+//  4. Gather: the kind of resource that event lacks most, counted in hits
+//     (a gold hit yields a tenth of a wood hit), gold on its way counted as
+//     held; the nearest node of that kind with resource is the target, any
+//     node when none of that kind is left. While the hero gathers the wanted
+//     kind the stick is let go, so it stands and swings.
+//  5. Wait beside the event when only gold on its way is missing.
+//  A target the hero makes no progress on for kStuckSeconds (it neither
+//  closes in, nor gathers, pays or trades: a cliff, the sea, a node out of
+//  its reach) is skipped for kAvoidSeconds.
 class Autoplay {
 public:
     static constexpr int kVirtualPad = 901;
@@ -33,6 +47,7 @@ public:
     static constexpr float kArrivedDistance = 0.5f;
     static constexpr double kStuckSeconds = 3.0;
     static constexpr double kAvoidSeconds = 30.0;
+    static constexpr int kSkillLevelCap = 5;
 
     explicit Autoplay(Engine& engine);
     ~Autoplay();
@@ -42,29 +57,58 @@ public:
     // The stick for a hero at `hero` heading for `target`: the direction in
     // the hero's body frame (x right, y forward on the stick), zero when arrived.
     static glm::vec2 StickToward(const PlayerController& hero, const glm::vec3& target);
-    // The kind the cheapest open event lacks most, in hits, for this stock; none when nothing is lacking.
-    static std::optional<ResourceType> WantedResource(const Cost& stock);
+    // The kind `event` lacks most for this stock, in hits; none when nothing is lacking.
+    static std::optional<ResourceType> WantedResource(const UnlockEvent& event, const Cost& stock);
+
+    // What the bot is doing, and when it waits, for what (the report's "bot" section).
+    nlohmann::ordered_json Report() const;
 
 private:
-    struct Target {
+    enum class Activity { NoHero, Paying, Buying, Converting, Gathering, Waiting, Done };
+    struct Plan {
+        Activity activity = Activity::NoHero;
         glm::vec3 point{0.0f};
-        bool isEvent = false;
+        bool hasPoint = false;
+        ObjectRef<BaseBuilding> building;  // buying or converting here
+        std::string detail;                // in words, for the report
+        std::optional<ResourceType> kind;  // gathering this kind; none: any kind
     };
-    void Think();
-    std::optional<Target> PickTarget(const PlayerController& hero) const;
-    bool IsAvoided(const glm::vec3& point) const;
-    // True while the hero makes progress on `point`; false once it is given up.
-    bool WatchProgress(const PlayerController& hero, const glm::vec3& point);
-
     struct Avoided {
         glm::vec3 point;
         double until;
     };
+
+    static Plan Idle(Activity activity, std::string detail);
+    static Plan Toward(Activity activity, const glm::vec3& point, std::string detail,
+                       std::optional<ResourceType> kind = std::nullopt);
+    static Plan AtBuilding(Activity activity, BaseBuilding& building, std::string detail);
+    void Think();
+    Plan Decide(const PlayerController& hero) const;
+    std::optional<Plan> PayPlan(const glm::vec3& at, const Cost& stock) const;
+    std::optional<Plan> SkillPlan(const Cost& stock) const;
+    std::optional<Plan> ConvertPlan(const UnlockEvent& event, const Cost& stock, int goldOnItsWay) const;
+    std::optional<Plan> GatherPlan(const PlayerController& hero, const UnlockEvent* event, const Cost& stock) const;
+    glm::vec2 Act(PlayerController& hero, const Plan& plan);
+    // Presses the open panel's button; true when the building took it.
+    bool PressButton(const PlayerController& hero, BaseBuilding& building);
+    bool IsAvoided(const glm::vec3& point) const;
+    // True while the hero makes progress on `point`; false once it is given up.
+    bool WatchProgress(const PlayerController& hero, const glm::vec3& point);
+    void Record(const Plan& plan);
+    static const char* Name(Activity activity);
+
     std::vector<Avoided> _avoided;
     glm::vec3 _watched{0.0f};
     float _bestDistance = 0.0f;
-    int _lastStockTotal = 0;
     double _progressAt = 0.0;
+    double _workedAt = 0.0;  // the last gather, payment, purchase or conversion
+    std::vector<Subscription> _work;
+
+    Plan _plan;
+    std::map<std::string, double> _secondsBy;  // game seconds spent on each activity
+    std::map<std::string, int> _skillsBought;
+    int _inputConverted = 0;  // wood and stone handed to conversion buildings
+    std::optional<double> _finishedAt;
 
     Engine& _engine;
     Engine::SystemId _system = 0;
