@@ -48,6 +48,9 @@ std::optional<nlohmann::json> ReadDataFile(std::string_view path, std::string& f
     } catch (const nlohmann::json::parse_error& error) {
         failure = label + ": malformed JSON at byte " + std::to_string(error.byte);
         return std::nullopt;
+    } catch (const nlohmann::json::out_of_range&) {  // a number too large for a double, such as 1e999
+        failure = label + ": malformed JSON: a number out of range";
+        return std::nullopt;
     }
 }
 

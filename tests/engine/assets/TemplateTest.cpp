@@ -152,10 +152,13 @@ TEST_F(TemplateTest, MissingOrMalformedFilesGiveNoTemplateAndOneLine) {
     EXPECT_EQ(resources.Instantiate("absent"), nullptr);
     Write("list", R"([{"name": "x"}])");
     EXPECT_EQ(resources.Load("list"), nullptr);
-    ASSERT_EQ(logged.size(), 3u);
+    Write("huge", R"({"name": "x", "scale": 1e999})");  // found by the fuzzer: the parser throws, not a parse error
+    EXPECT_EQ(resources.Load("huge"), nullptr);
+    ASSERT_EQ(logged.size(), 4u);
     EXPECT_THAT(logged[0], HasSubstr("broken.json: malformed JSON at byte"));
     EXPECT_THAT(logged[1], HasSubstr("absent.json: file not found"));
     EXPECT_THAT(logged[2], HasSubstr("list.json: /: expected an object entry"));
+    EXPECT_THAT(logged[3], HasSubstr("huge.json: malformed JSON: a number out of range"));
 
     Write("loop", R"({"children": [{"prefab": "loop"}]})");
     EXPECT_NE(resources.Load("loop"), nullptr);
