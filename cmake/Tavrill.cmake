@@ -10,6 +10,42 @@ target_compile_definitions(tavrill_glm INTERFACE GLM_FORCE_LEFT_HANDED GLM_FORCE
 
 set(TAVRILL_ONLY "" CACHE STRING "Only these folders (empty: all)")
 
+# -DTAVRILL_FUZZ=ON (clang only) builds every library with libFuzzer's
+# coverage and with the address and undefined-behaviour sanitizers, so the
+# parsers themselves are instrumented, and adds the tavrill_fuzz_target()
+# binaries to build/fuzz. fuzz/targets.txt lists them for scripts/fuzz.
+option(TAVRILL_FUZZ "Build the libFuzzer targets (clang only)" OFF)
+if(TAVRILL_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "TAVRILL_FUZZ needs clang: configure with CC=clang CXX=clang++")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+  add_custom_target(fuzz_targets)
+  file(WRITE ${CMAKE_BINARY_DIR}/fuzz/targets.txt "")
+endif()
+
+# tavrill_fuzz_target(NAME SOURCES ... DEPS ... CORPUS dir MAX_LEN bytes) : a
+# libFuzzer binary whose LLVMFuzzerTestOneInput is compiled under
+# TAVRILL_LIBFUZZER, started from the committed corpus folder (relative to the
+# source root) with inputs up to MAX_LEN bytes. Nothing without TAVRILL_FUZZ.
+function(tavrill_fuzz_target name)
+  if(NOT TAVRILL_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "CORPUS;MAX_LEN" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_CORPUS OR NOT ARG_MAX_LEN OR NOT EXISTS ${CMAKE_SOURCE_DIR}/${ARG_CORPUS})
+    message(FATAL_ERROR "tavrill_fuzz_target(${name}): give an existing CORPUS folder and a MAX_LEN")
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_definitions(${name} PRIVATE TAVRILL_LIBFUZZER TAVRILL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} tavrill_warnings)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  add_dependencies(fuzz_targets ${name})
+  file(APPEND ${CMAKE_BINARY_DIR}/fuzz/targets.txt "${name} ${ARG_CORPUS} ${ARG_MAX_LEN}\n")
+endfunction()
+
 function(tavrill_add_subdirectories root)
   if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${root})
     return()

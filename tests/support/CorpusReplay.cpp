@@ -1,4 +1,4 @@
-#include "tests/engine/serial/fuzz/CorpusReplay.h"
+#include "tests/support/CorpusReplay.h"
 
 #include <algorithm>
 #include <fstream>

@@ -2,7 +2,7 @@
 
 #include "tests/engine/crypto/TestEncryptor.h"
 #include "tests/engine/crypto/fuzz/LegacyDecryptFuzz.h"
-#include "tests/engine/serial/fuzz/CorpusReplay.h"
+#include "tests/support/CorpusReplay.h"
 
 namespace tavrill {
 namespace {

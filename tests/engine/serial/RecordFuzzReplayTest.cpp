@@ -2,8 +2,8 @@
 
 #include "engine/serial/RecordJson.h"
 #include "tests/engine/serial/TestRecords.h"
-#include "tests/engine/serial/fuzz/CorpusReplay.h"
 #include "tests/engine/serial/fuzz/RecordReaderFuzz.h"
+#include "tests/support/CorpusReplay.h"
 
 namespace tavrill {
 namespace {

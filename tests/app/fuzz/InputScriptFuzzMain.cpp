@@ -1,0 +1,5 @@
+#include "tests/app/fuzz/AppInputFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return tavrill::test::FuzzInputScript(data, size);
+}
