@@ -50,7 +50,10 @@ void SdkLog::Redact(nlohmann::json& value) const {
 
 nlohmann::json SdkLog::ToJson(const SdkParams& params) {
     nlohmann::json object = nlohmann::json::object();
-    for (const auto& [key, value] : params) std::visit([&](const auto& v) { object[key] = v; }, value);
+    for (const auto& [key, value] : params) {
+        nlohmann::json& field = object[key];  // clang before 16 cannot capture a structured binding
+        std::visit([&](const auto& v) { field = v; }, value);
+    }
     return object;
 }
 

@@ -31,9 +31,10 @@ void RegisterSoundComponents() {
     for (auto [member, name] : kClips) {
         // Clips are authored as synthesis text and built when the field is set.
         std::string clipName = name;
+        auto clipMember = member;  // clang before 16 cannot capture a structured binding
         registration.Property(
             clipName, [clipName](const A& a) { return a.ClipText(clipName); },
-            [member, clipName](A& a, const std::string& text) { a.SetClip(member, clipName, text); });
+            [clipMember, clipName](A& a, const std::string& text) { a.SetClip(clipMember, clipName, text); });
     }
     ComponentRegistry::Register<VibrationController>("VibrationController");
 }

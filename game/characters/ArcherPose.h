@@ -36,8 +36,6 @@ private:
 
     std::array<glm::quat, kPartCount> _restRotation{};
     std::array<glm::vec3, kPartCount> _restPosition{};
-    glm::vec3 _restModelPosition{0.0f};
-    glm::quat _restModelRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace tavrill

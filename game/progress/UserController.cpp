@@ -237,7 +237,7 @@ void UserController::SetNickname(const std::string& nickname) {
 }
 
 Routine UserController::RetrySetNickname(std::string nickname, float wait) {
-    co_await WaitForSeconds(wait);
+    co_await WaitForSeconds{wait};
     SetNickname(nickname);
 }
 
