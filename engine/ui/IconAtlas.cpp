@@ -328,7 +328,8 @@ IconAtlasImage RasteriseIconAtlas(int cellSize) {
 
 void UiIcons::EnsureBuilt() {
     if (_texture) return;
-    _image = RasteriseIconAtlas();
+    static const IconAtlasImage rasterised = RasteriseIconAtlas();  // the same pixels for every engine of the process
+    _image = rasterised;
     _texture = UiBatch::Current().CreateTexture(_image.width, _image.height, _image.rgba);
 }
 
