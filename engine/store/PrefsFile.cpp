@@ -109,7 +109,9 @@ PrefsFileStatus PrefsFile::Prepare(std::string& error) {
 }
 
 PrefsFileStatus PrefsFile::CheckIntegrity(std::string& error) {
-    Statement check(_db, "PRAGMA quick_check");
+    // Not quick_check: it misses an index that disagrees with its table, and
+    // such a store opens but then fails every write.
+    Statement check(_db, "PRAGMA integrity_check");
     const int code = check.Step();
     if (code != SQLITE_ROW) {
         error = LastError();

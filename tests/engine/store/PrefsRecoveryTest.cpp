@@ -56,6 +56,9 @@ TEST(PrefsRecovery, UnreadableFileIsRenamedAsideAndAnEmptyStoreOpens) {
         {"truncated to half", healthy.substr(0, healthy.size() / 2), ""},
         {"truncated inside the header", healthy.substr(0, 60), ""},
         {"a database of another program", ForeignDatabaseBytes(), ""},
+        // Found by fuzzing: it passes a quick check, but every write to it fails.
+        {"an index that lost a row",
+         ReadBytes(TAVRILL_SOURCE_DIR "/tests/engine/store/damaged/index-lost-a-row.sqlite"), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
