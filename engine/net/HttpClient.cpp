@@ -76,13 +76,17 @@ struct HttpClient::Transfer {
 
     HttpResponse Response() const {
         HttpResponse response;
-        if (easy) {
-            long status = 0;
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-            response.status = static_cast<int>(status);
-        }
+        long status = 0;
+        if (easy) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        response.status = static_cast<int>(status);
         response.failure = overflowed ? HttpFailure::TooLarge : Classify(result);
-        if (response.failure == HttpFailure::TooLarge) {
+        // curl takes whatever digits follow "HTTP/" as the status; a probe has none (0).
+        const bool garbledStatus = status != 0 && (status < 100 || status > 999);
+        if (response.failure == HttpFailure::None && garbledStatus) {
+            response.failure = HttpFailure::Other;
+            response.status = 0;
+            response.error = "the answer has no valid HTTP status";
+        } else if (response.failure == HttpFailure::TooLarge) {
             response.status = 0;
             response.error = "response larger than " + std::to_string(maxResponseBytes) + " bytes";
         } else if (response.failure != HttpFailure::None) {

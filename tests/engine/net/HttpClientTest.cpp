@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/net/Connectivity.h"
 #include "engine/net/HttpClient.h"
+#include "tests/engine/net/fuzz/HttpResponseFuzz.h"
 
 namespace tavrill {
 namespace {
@@ -155,6 +156,31 @@ TEST_F(HttpClientTest, ReportsStatusBodyAndFailureKind) {
         EXPECT_EQ(response->Succeeded(), c.status == 200);
     }
     EXPECT_EQ(client.PendingCount(), 0u);
+}
+
+TEST(HttpClientRawAnswer, AGarbledStatusLineIsAFailureNotAnAnswer) {
+    struct Case {
+        const char* name;
+        std::string answer;
+        int status;
+        HttpFailure failure;
+    };
+    const Case cases[] = {
+        {"well formed", "HTTP/1.1 201 Created\r\nContent-Length: 2\r\n\r\n{}", 201, HttpFailure::None},
+        // Found by fuzzing: curl took the digits of this version for a status of -1.
+        {"digits for a version",
+         "HTTP/2222222222222222222222222222222222220000000000000000009107364040568005519 OK\r\n"
+         "Content-Length: 2\r\n\r\n{}",
+         0, HttpFailure::Other},
+        {"a status of two digits", "HTTP/1.1 99 Low\r\nContent-Length: 2\r\n\r\n{}", 0, HttpFailure::Other},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HttpResponse response = test::RequestAnsweredBy(c.answer);
+        EXPECT_EQ(response.status, c.status);
+        EXPECT_EQ(response.failure, c.failure) << response.error;
+        EXPECT_EQ(response.body.empty(), c.failure != HttpFailure::None);
+    }
 }
 
 TEST_F(HttpClientTest, ResponseOverTheLimitFailsCleanly) {

@@ -17,7 +17,6 @@
 namespace tavrill::test {
 namespace {
 
-constexpr std::size_t kMaxResponseBytes = 2048;
 constexpr double kTimeoutSeconds = 2.0;
 
 // A listening socket on 127.0.0.1 that serves one raw answer per
@@ -99,16 +98,16 @@ private:
 
 void Check(const HttpResponse& response) {
     const bool answered = response.failure == HttpFailure::None;
-    if (response.body.size() > kMaxResponseBytes) std::abort();
+    if (response.body.size() > kMaxAnswerBytes) std::abort();
     if (!answered && (response.status != 0 || !response.body.empty() || response.error.empty())) std::abort();
     if (answered && (response.status < 0 || response.status > 999 || !response.error.empty())) std::abort();
 }
 
 }  // namespace
 
-int FuzzHttpResponse(const std::uint8_t* data, std::size_t size) {
+HttpResponse RequestAnsweredBy(std::string_view answer) {
     static RawAnswerServer server;
-    server.Answer(std::string_view(reinterpret_cast<const char*>(data), size));
+    server.Answer(answer);
     Engine engine;
     HttpClient& client = engine.Service<HttpClient>();
     std::optional<HttpResponse> result;
@@ -118,14 +117,18 @@ int FuzzHttpResponse(const std::uint8_t* data, std::size_t size) {
     request.body = R"({"event":"level_start","level":1})";
     request.connectTimeout = kTimeoutSeconds;
     request.totalTimeout = kTimeoutSeconds;
-    request.maxResponseBytes = kMaxResponseBytes;
+    request.maxResponseBytes = kMaxAnswerBytes;
     client.Post(std::move(request), [&](const HttpResponse& response) { result = response; });
     while (!result) {
         server.Step();
         client.WaitForActivity(1);
         client.Poll();
     }
-    Check(*result);
+    return *result;
+}
+
+int FuzzHttpResponse(const std::uint8_t* data, std::size_t size) {
+    Check(RequestAnsweredBy(std::string_view(reinterpret_cast<const char*>(data), size)));
     return 0;
 }
 

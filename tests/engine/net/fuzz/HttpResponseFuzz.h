@@ -1,6 +1,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
+
+#include "engine/net/HttpRequest.h"
 
 namespace tavrill::test {
 
@@ -10,5 +13,10 @@ namespace tavrill::test {
 // together: a body only on an answer, never more than the limit, a status
 // only when the server answered. Aborts otherwise, so the fuzzer reports it.
 int FuzzHttpResponse(const std::uint8_t* data, std::size_t size);
+
+// The response HttpClient gives for a request answered by those bytes (with a
+// limit of kMaxAnswerBytes), in an engine of its own.
+constexpr std::size_t kMaxAnswerBytes = 2048;
+HttpResponse RequestAnsweredBy(std::string_view answer);
 
 }  // namespace tavrill::test
