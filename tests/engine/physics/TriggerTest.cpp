@@ -23,8 +23,8 @@ protected:
     void MoveHeroIn() { hero->GetTransform().SetPosition(glm::vec3(0.5f, 0.0f, 0.0f)); }
     void MoveHeroOut() { hero->GetTransform().SetPosition(glm::vec3(10.0f, 0.0f, 0.0f)); }
 
+    Log log;  // declared first: it outlives the engine whose objects write into it
     Engine engine;
-    Log log;
     GameObject* node = nullptr;
     GameObject* hero = nullptr;
     Recorder* heroRecorder = nullptr;
