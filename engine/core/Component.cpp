@@ -28,11 +28,14 @@ void Component::RefreshRunning() {
     bool shouldRun = active && _enabled;
     if (shouldRun == _running) return;
     _running = shouldRun;
+    Engine& engine = Engine::Current();
     if (shouldRun) {
+        engine._components.Join(*this);
         OnEnable();
         if (!*alive) return;
-        if (!_started && !_startQueued) Engine::Current().QueueStart(this);
+        if (!_started && !_startQueued) engine.QueueStart(this);
     } else {
+        engine._components.Leave(*this);
         OnDisable();
         if (!*alive) return;
         // Routines stop with their object's deactivation, not with a disabled component.
@@ -43,10 +46,10 @@ void Component::RefreshRunning() {
 RoutineId Component::StartRoutine(Routine routine) {
     if (!routine.IsValid()) return 0;
     if (!_gameObject || !_gameObject->ActiveInHierarchy()) return 0;  // inactive objects run no routines
-    return Engine::Current().StartRoutine(this, routine.Release(), 0);
+    return Engine::Current()._routines.Start(this, routine.Release());
 }
 
-void Component::StopRoutine(RoutineId id) { Engine::Current().StopRoutine(id); }
-void Component::StopAllRoutines() { Engine::Current().StopRoutinesOf(this); }
+void Component::StopRoutine(RoutineId id) { Engine::Current()._routines.Stop(id); }
+void Component::StopAllRoutines() { Engine::Current()._routines.StopAllOf(this); }
 
 }  // namespace tavrill

@@ -2,6 +2,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -34,7 +35,7 @@ GameObject* Instantiate(const GameObject& original, Transform* parent);
 class Component : public Object {
 public:
     Component() = default;
-    Component(const Component& other) : Object(other), _enabled(other._enabled) {}
+    Component(const Component& other) : Object(other), _typeId(other._typeId), _enabled(other._enabled) {}
     Component& operator=(const Component&) = delete;
     ~Component() override;
 
@@ -46,6 +47,8 @@ public:
     bool IsEnabled() const { return _enabled; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const { return _running; }
+    // The id of this component's own (most derived) type.
+    ComponentTypeId TypeId() const { return _typeId; }
 
     // Lifecycle, in the order the frame loop calls them.
     virtual void Awake() {}
@@ -81,6 +84,8 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class ComponentLists;
+    friend class SceneLifecycle;
     friend GameObject* Instantiate(const GameObject& original, Transform* parent);
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
 
@@ -88,13 +93,29 @@ private:
 
     GameObject* _gameObject = nullptr;
     Cloner _cloner = nullptr;
+    ComponentTypeId _typeId = ComponentTypes::kNone;  // of the most derived type
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
     bool _running = false;  // enabled and object active in hierarchy: OnEnable was called
     bool _startQueued = false;
-    std::size_t _slot = static_cast<std::size_t>(-1);  // index in the engine's update list
+    std::size_t _slot = static_cast<std::size_t>(-1);         // index in the engine's update list
+    std::size_t _enabledSlot = static_cast<std::size_t>(-1);  // index in the enabled list of its type
+    std::uint64_t _joinStamp = 0;                             // when it joined that list
 };
+
+// A component known (by IsA) to be a T, as a T.
+template <class T>
+T* ComponentCast(Component* component) {
+    if constexpr (requires(Component * c) { static_cast<T*>(c); })
+        return static_cast<T*>(component);
+    else
+        return dynamic_cast<T*>(component);  // an interface beside Component, or a virtual base
+}
+template <class T>
+const T* ComponentCast(const Component* component) {
+    return ComponentCast<T>(const_cast<Component*>(component));
+}
 
 }  // namespace tavrill
 

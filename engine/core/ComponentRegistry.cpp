@@ -86,7 +86,7 @@ const FieldInfo* TypeInfo::FindField(std::string_view name) const {
 
 Component* TypeInfo::FindOn(const GameObject& object) const {
     for (auto& c : object.Components())
-        if (!c->IsDestroying() && _cast(c.get())) return c.get();
+        if (!c->IsDestroying() && ComponentTypes::IsA(c->TypeId(), _id, *c)) return c.get();
     return nullptr;
 }
 

@@ -92,6 +92,8 @@ public:
     TypeInfo(std::string name, std::type_index type) : _name(std::move(name)), _type(type) {}
     const std::string& Name() const { return _name; }
     std::type_index Type() const { return _type; }
+    // Components only: the type's id for lookups by type (see ComponentTypes).
+    ComponentTypeId Id() const { return _id; }
     const std::vector<FieldInfo>& Fields() const { return _fields; }
     const FieldInfo* FindField(std::string_view name) const;
 
@@ -110,6 +112,7 @@ private:
     friend class ComponentRegistry;
     std::string _name;
     std::type_index _type;
+    ComponentTypeId _id = ComponentTypes::kNone;
     std::vector<FieldInfo> _fields;
     Component* (*_add)(GameObject&) = nullptr;
     void* (*_cast)(Object*) = nullptr;
@@ -333,6 +336,7 @@ public:
         static_assert(std::is_default_constructible_v<T>,
                       "ComponentRegistry::Register<T>: give T a default constructor so data files can create it");
         TypeInfo& info = Insert(std::move(name), typeid(T), true);
+        info._id = ComponentTypes::Id<T>();
         info._add = [](GameObject& object) -> Component* { return object.AddComponent<T>(); };
         info._cast = [](Object* object) -> void* { return dynamic_cast<T*>(object); };
         return TypeRegistration<T>(info);

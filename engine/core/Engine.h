@@ -7,10 +7,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/ComponentLists.h"
 #include "engine/core/Event.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneLifecycle.h"
 
 namespace tavrill {
 
@@ -28,6 +31,10 @@ enum class Stage { FrameStart, FixedStep, Animation, Tweens, Render, FrameEnd, C
 class EngineService {
 public:
     virtual ~EngineService() = default;
+    // The engine is ending: raise no more callbacks into scene objects (no
+    // trigger exits, tween completions...). Called before the scenes go, while
+    // every object still lives; a service created later hears it at once.
+    virtual void OnEngineShutdown() {}
 };
 
 class Engine {
@@ -66,6 +73,7 @@ public:
         T& ref = *service;
         _services.emplace(typeid(T), std::move(service));
         _serviceOrder.push_back(typeid(T));
+        if (_shuttingDown) ref.OnEngineShutdown();
         return ref;
     }
     template <class T>
@@ -88,8 +96,17 @@ public:
     std::uint64_t FrameCount() const { return _frameCount; }
     bool InFixedStep() const { return _inFixedStep; }
     bool InFrame() const { return _inFrame; }
-    // True while the engine tears its scenes down; partners need no goodbyes then.
+    // True once the engine is ending (after OnApplicationQuit): no trigger,
+    // collision, event, routine or tween callback is raised any more, the
+    // scenes go, then the services, in the reverse order of their creation.
     bool IsShuttingDown() const { return _shuttingDown; }
+
+    // Every enabled component of type T (or derived from it) in all scenes;
+    // see EnabledComponents.h for the order and for walks of one scene.
+    template <class T, class Fn>
+    void ForEachEnabled(Fn&& fn) const {
+        _components.ForEachEnabled<T>(std::forward<Fn>(fn));
+    }
 
     std::size_t ObjectCount() const;
 
@@ -101,79 +118,29 @@ public:
 private:
     friend class GameObject;
     friend class Component;
-    friend class Transform;
     friend class SceneManager;
-    friend class Routine;
+    friend class SceneLifecycle;
     friend void DontDestroyOnLoad(GameObject* object);
     struct System {
         SystemId id;
         int order;
         std::function<void()> callback;
     };
-    struct RoutineEntry {
-        RoutineId id;
-        Component* owner;
-        std::weak_ptr<bool> ownerAlive;
-        Routine::Handle handle;
-        RoutineId parent = 0;  // waiting for this entry's end
-        bool waitingForChild = false;
-        bool running = false;
-        bool stopped = false;
-        std::uint64_t suspendFrame = 0;
-    };
 
-    // Components
-    void RegisterComponent(Component* component);
-    void UnregisterComponent(Component* component);
     void QueueStart(Component* component);
     void RunStarts();
-    template <class Fn>
-    void ForEachRunning(Fn&& fn);
-
-    // Objects and scenes
-    Scene& ActiveScene();
-    Scene& PersistentScene();
-    void ProcessDestroys();
-    void DestroyNow(GameObject* object);
-    void DestroyComponentNow(Component* component);
-    void DestroyScene(Scene& scene);
-    void LoadSceneNow(const std::string& name);
-    void RequestSceneLoad(const std::string& name);
-
-    // Routines
-    RoutineId StartRoutine(Component* owner, Routine::Handle handle, RoutineId parent);
-    void ResumeRoutine(std::size_t index);
-    void AfterResume(std::size_t index);
-    void RunRoutines();
-    void StopRoutine(RoutineId id);
-    void StopRoutinesOf(Component* owner);
-    void CompactRoutines();
-    bool IsRoutineReady(const RoutineEntry& entry) const;
-
     void RunStage(Stage stage);
     void RunFixedSteps();
+    void ShutDown();
+    void DestroyServices();
 
     Engine* _previous = nullptr;
-    std::vector<Component*> _components;  // update list; null slots are compacted at frame end
+    ComponentLists _components;
+    RoutineScheduler _routines{*this};
+    SceneLifecycle _scenes{*this};
     std::vector<std::pair<Component*, std::weak_ptr<bool>>> _startQueue;
     std::vector<System> _systems[static_cast<int>(Stage::Count)];
     SystemId _nextSystemId = 0;
-
-    std::vector<std::unique_ptr<Scene>> _scenes;  // [0] persistent, [1] active
-    int _nextSceneHandle = 1;
-    std::unordered_map<std::string, std::function<void(Scene&)>> _sceneBuilders;
-    std::function<bool(const std::string&, Scene&)> _sceneLoader;
-    Event<Scene*, Scene*> _activeSceneChanged;
-    std::string _pendingSceneLoad;
-
-    // By ref: an earlier destroy in the same batch may already have freed them.
-    std::vector<ObjectRef<GameObject>> _destroyObjects;
-    std::vector<ObjectRef<Component>> _destroyComponents;
-    std::vector<std::pair<ObjectRef<GameObject>, double>> _delayedDestroys;
-
-    std::vector<RoutineEntry> _routines;
-    RoutineId _nextRoutineId = 0;
-    std::size_t _liveRoutines = 0;
 
     std::unordered_map<std::type_index, std::unique_ptr<EngineService>> _services;
     std::vector<std::type_index> _serviceOrder;

@@ -44,9 +44,26 @@ private:
     std::function<void()> _unsubscribe;
 };
 
+// Held by an engine while it shuts down: no event is raised then, so no
+// handler hears of a partner that is already going.
+class EventSilence {
+public:
+    EventSilence() { ++Depth(); }
+    ~EventSilence() { --Depth(); }
+    EventSilence(const EventSilence&) = delete;
+    EventSilence& operator=(const EventSilence&) = delete;
+    static bool Active() { return Depth() > 0; }
+
+private:
+    static int& Depth() {
+        static int depth = 0;
+        return depth;
+    }
+};
+
 // Synchronous multicast event. Handlers run in subscription order. A handler
 // added during a raise is not called by that raise; one removed during a raise
-// is not called after its removal.
+// is not called after its removal. Nothing is raised while an engine shuts down.
 template <class... Args>
 class Event {
 public:
@@ -66,6 +83,7 @@ public:
     }
 
     void Raise(Args... args) {
+        if (EventSilence::Active()) return;
         auto state = _state;  // keeps the handler list alive if the event dies in a handler
         ++state->raising;
         const std::size_t count = state->handlers.size();

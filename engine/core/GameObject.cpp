@@ -17,7 +17,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     Engine& engine = Engine::Current();
     auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* object = owned.get();
-    Scene& scene = engine.ActiveScene();
+    Scene& scene = engine._scenes.Active();
     object->_scene = &scene;
     scene._roots.push_back(std::move(owned));
     if (parent) object->_transform.SetParent(parent, false);
@@ -80,10 +80,14 @@ void GameObject::RefreshActiveInHierarchy() {
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
+    assert(component->_typeId != ComponentTypes::kNone && "GameObject::Attach: add components with AddComponent<T>");
     Component* raw = component.get();
     raw->_gameObject = this;
     _components.push_back(std::move(component));
-    Engine::Current().RegisterComponent(raw);
+    Engine& engine = Engine::Current();
+    engine._components.Add(*raw);
+    // Once the end has begun, nothing new wakes: it goes with the rest.
+    if (engine.IsShuttingDown()) raw->_destroying = true;
     raw->RefreshRunning();
 }
 
@@ -190,7 +194,7 @@ void DontDestroyOnLoad(GameObject* object) {
     Transform* root = object->GetTransform().Root();
     GameObject* rootObject = root->GetGameObject();
     Engine& engine = Engine::Current();
-    Scene& persistent = engine.PersistentScene();
+    Scene& persistent = engine._scenes.Persistent();
     Scene* from = rootObject->_scene;
     if (!from || from == &persistent) return;
     auto it = std::find_if(from->_roots.begin(), from->_roots.end(), [&](auto& p) { return p.get() == rootObject; });

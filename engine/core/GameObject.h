@@ -48,20 +48,25 @@ public:
             };
         else
             component->_cloner = [](const Component&) -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+        component->_typeId = ComponentTypes::Id<T>();
         T* raw = component.get();
         Attach(std::move(component));
         return raw;
     }
+    // Lookups by type compare type ids (see ComponentTypes); a query for a
+    // base type finds derived components.
     template <class T>
     T* GetComponent() const {
+        const ComponentTypeId wanted = ComponentTypes::Id<T>();
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+            if (Matches(*c, wanted)) return ComponentCast<T>(c.get());
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
+        const ComponentTypeId wanted = ComponentTypes::Id<T>();
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+            if (Matches(*c, wanted)) out.push_back(ComponentCast<T>(c.get()));
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -88,10 +93,14 @@ public:
 
 private:
     friend class Engine;
+    friend class SceneLifecycle;
     friend class Transform;
     friend GameObject* Instantiate(const GameObject& original, Transform* parent);
     friend void DontDestroyOnLoad(GameObject* object);
     explicit GameObject(std::string name);
+    static bool Matches(const Component& c, ComponentTypeId wanted) {
+        return !c.IsDestroying() && ComponentTypes::IsA(c._typeId, wanted, c);
+    }
 
     void Attach(std::unique_ptr<Component> component);
     void ChangeParent(Transform* parent);

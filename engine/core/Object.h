@@ -17,6 +17,7 @@ public:
 
 protected:
     friend class Engine;
+    friend class SceneLifecycle;
     bool _destroying = false;  // Destroy() was called; the object goes at the end of the frame
 
 private:

@@ -23,6 +23,7 @@ public:
 private:
     friend class Engine;
     friend class GameObject;
+    friend class SceneLifecycle;
     friend void DontDestroyOnLoad(GameObject* object);
     std::string _name;
     int _handle;

@@ -76,6 +76,7 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class SceneLifecycle;
     void MarkDirty();
     void DetachFromParent();
 

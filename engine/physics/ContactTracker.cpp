@@ -125,6 +125,10 @@ bool ContactTracker::AreTouching(std::uint32_t idA, std::uint32_t idB) const {
 }
 
 void ContactTracker::DeliverAll() {
+    if (_silent) {
+        _events.clear();
+        return;
+    }
     if (_dispatching) return;  // the loop below is running further up the stack
     _dispatching = true;
     while (!_events.empty()) {

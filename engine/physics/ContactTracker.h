@@ -24,6 +24,9 @@ public:
     std::size_t TouchingCount() const { return _touching.size(); }
     // The two registered colliders touched in the last step.
     bool AreTouching(std::uint32_t idA, std::uint32_t idB) const;
+    // From now on pairs end without a word: the engine is ending, and a
+    // partner may be half gone.
+    void Silence() { _silent = true; }
 
 private:
     struct Pair {
@@ -56,6 +59,7 @@ private:
     std::vector<Event> _events;
     std::vector<Event> _delivering;
     bool _dispatching = false;
+    bool _silent = false;
 };
 
 }  // namespace tavrill

@@ -493,6 +493,8 @@ void PhysicsWorld::Unregister(Collider& collider) {
     w.contacts.Forget(collider, id);
 }
 
+void PhysicsWorld::OnEngineShutdown() { _impl->contacts.Silence(); }
+
 void PhysicsWorld::MarkDirty(Collider& collider) {
     if (!collider._slot) return;
     collider._slot->dirty = true;

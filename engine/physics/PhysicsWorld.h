@@ -26,6 +26,8 @@ public:
 
     // One fixed step of `seconds`; the engine calls it on Stage::FixedStep.
     void Step(float seconds);
+    // Colliders that leave the world from now on tell no partner of it.
+    void OnEngineShutdown() override;
 
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, std::uint32_t layerMask,
                  RaycastHit& hit, bool hitTriggers);

@@ -13,6 +13,10 @@ TweenManager::~TweenManager() {
 }
 
 void TweenManager::Add(std::shared_ptr<TweenCore> tween) {
+    if (_closed) {
+        tween->killed = true;  // killed unheard: its callbacks never run
+        return;
+    }
     tween->createdFrame = Engine::Current().FrameCount();
     _tweens.push_back(std::move(tween));
 }
@@ -51,6 +55,12 @@ void TweenManager::KillAll() {
     // a tween: mark a snapshot and leave the removal to Update.
     auto tweens = _tweens;
     for (auto& tween : tweens) tween->MarkKilled();
+}
+
+void TweenManager::OnEngineShutdown() {
+    _closed = true;
+    for (auto& tween : _tweens) tween->killed = true;
+    _tweens.clear();
 }
 
 bool TweenManager::HasTweensOn(const Object* target) const {

@@ -20,10 +20,13 @@ public:
     void KillAll();
     bool HasTweensOn(const Object* target) const;
     std::size_t ActiveCount() const;
+    // Every tween is dropped without its callbacks, and tweens made later never run.
+    void OnEngineShutdown() override;
 
 private:
     std::vector<std::shared_ptr<TweenCore>> _tweens;
     Engine::SystemId _system = 0;
+    bool _closed = false;
 };
 
 }  // namespace tavrill

@@ -1,0 +1,61 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/ComponentType.h"
+
+namespace tavrill {
+
+// The components of one engine in the lists that the frame loop and the type
+// queries walk: every component in the order it was added (the update
+// order), and per type the enabled ones, which join when enabled and leave
+// when disabled. Leaving empties a slot; slots are compacted at frame end, so
+// a walk may enable and disable components as it goes (one enabled during a
+// walk is left to the next walk).
+class ComponentLists {
+public:
+    void Add(Component& component);
+    void Remove(Component& component);
+    void Join(Component& component);
+    void Leave(Component& component);
+    void Compact();
+
+    // Components that have started and run, in update order.
+    template <class Fn>
+    void ForEachRunning(Fn&& fn) {
+        const std::size_t count = _all.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* c = _all[i];
+            if (c && c->_running && c->_started && !c->_destroying) fn(*c);
+        }
+    }
+    // Enabled components of type T or of a type derived from it: grouped by
+    // their own type, each group in the order its members were enabled.
+    template <class T, class Fn>
+    void ForEachEnabled(Fn&& fn) const {
+        const ComponentTypeId wanted = ComponentTypes::Id<T>();
+        const std::uint64_t walkBegan = _joins;
+        for (ComponentTypeId type = 1; type < _enabled.size(); ++type) {
+            bool checked = false;
+            for (std::size_t i = 0; i < _enabled[type].size(); ++i) {
+                Component* c = _enabled[type][i];
+                if (!c || c->_joinStamp > walkBegan) continue;
+                if (!checked && !ComponentTypes::IsA(type, wanted, *c)) break;
+                checked = true;
+                if (!c->_destroying) fn(*ComponentCast<T>(c));
+            }
+        }
+    }
+
+private:
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+    std::vector<Component*> _all;                   // update list
+    std::vector<std::vector<Component*>> _enabled;  // by type id
+    std::vector<ComponentTypeId> _emptied;          // types whose list has empty slots
+    bool _allEmptied = false;
+    std::uint64_t _joins = 0;  // stamps each join, so a walk can pass over later ones
+};
+
+}  // namespace tavrill

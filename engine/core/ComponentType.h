@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+namespace tavrill {
+
+class Component;
+
+// A small number per component type, so that finding components by type
+// compares numbers instead of asking every component with dynamic_cast.
+// Whether one type is another (a derived class is found by a query for its
+// base) is learnt once per pair of types, from one component of the derived
+// type, and remembered. The component registry records each registered
+// type's id; types that are never registered (interfaces, base classes) get
+// theirs on first use all the same.
+using ComponentTypeId = std::uint32_t;
+
+class ComponentTypes {
+public:
+    static constexpr ComponentTypeId kNone = 0;
+
+    template <class T>
+    static ComponentTypeId Id() {
+        static const ComponentTypeId id = Enter(typeid(T), &Probe<T>);
+        return id;
+    }
+    // The id of a type known only at run time (the dynamic type of a component).
+    static ComponentTypeId IdOf(std::type_index type);
+    // How many ids were handed out so far (ids run from 1 to Count()).
+    static std::size_t Count() { return Table().size() - 1; }
+
+    // Is `component`, whose own type is `type`, a `base`?
+    static bool IsA(ComponentTypeId type, ComponentTypeId base, const Component& component) {
+        if (type == base) return true;
+        const std::vector<Relation>& known = Table()[type].bases;
+        if (base < known.size() && known[base] != Relation::Unknown) return known[base] == Relation::Yes;
+        return Learn(type, base, component);
+    }
+
+private:
+    enum class Relation : std::uint8_t { Unknown, Yes, No };
+    using ProbeFn = bool (*)(const Component&);
+    struct Entry {
+        std::type_index type = typeid(void);
+        ProbeFn probe = nullptr;
+        std::vector<Relation> bases;  // indexed by the id of the other type
+    };
+
+    template <class T>
+    static bool Probe(const Component& component) {
+        if constexpr (std::is_same_v<T, Component>)
+            return true;
+        else
+            return dynamic_cast<const T*>(&component) != nullptr;
+    }
+    static ComponentTypeId Enter(std::type_index type, ProbeFn probe);
+    static bool Learn(ComponentTypeId type, ComponentTypeId base, const Component& component);
+    static std::vector<Entry>& Table() {
+        static std::vector<Entry> table(1);  // [0] is kNone
+        return table;
+    }
+};
+
+}  // namespace tavrill
