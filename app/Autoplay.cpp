@@ -50,7 +50,7 @@ int Total(const Cost& c) { return c.Gold + c.Wood + c.Stone; }
 // The open event the hero is closest to affording: the least still owed.
 const UnlockEvent* CheapestEvent(const Cost& stock) {
     const UnlockEvent* cheapest = nullptr;
-    for (UnlockEvent* event : CollectInScene<UnlockEvent>())
+    for (UnlockEvent* event : EnabledInScene<UnlockEvent>())
         if (IsOpen(*event, stock) && (!cheapest || Total(Owed(*event)) < Total(Owed(*cheapest)))) cheapest = event;
     return cheapest;
 }
@@ -97,7 +97,7 @@ int NeedOf(const BuildingConversion& building, const Cost& owed) {
 // level into a gold a level, and stops below one more step.
 int GoldOnItsWay() {
     int gold = 0;
-    for (BuildingConversion* building : CollectInScene<BuildingConversion>()) {
+    for (BuildingConversion* building : EnabledInScene<BuildingConversion>()) {
         if (!building->IsConversionActive()) continue;
         const int rate = std::max(1, building->SkillLevel());
         gold += rate * (building->InputAmount / (kMinimumConversion * rate));
@@ -195,7 +195,7 @@ Autoplay::Plan Autoplay::Decide(const PlayerController& hero) const {
 std::optional<Autoplay::Plan> Autoplay::PayPlan(const glm::vec3& at, const Cost& stock) const {
     std::optional<Plan> best;
     float bestDistance = std::numeric_limits<float>::max();
-    for (UnlockEvent* event : CollectInScene<UnlockEvent>()) {
+    for (UnlockEvent* event : EnabledInScene<UnlockEvent>()) {
         if (!IsOpen(*event, stock) || !Covers(stock, Owed(*event))) continue;
         const glm::vec3 point = event->GetTransform().Position();
         const float d = glm::distance(at, point);
@@ -207,7 +207,7 @@ std::optional<Autoplay::Plan> Autoplay::PayPlan(const glm::vec3& at, const Cost&
 }
 
 std::optional<Autoplay::Plan> Autoplay::SkillPlan(const Cost& stock) const {
-    for (BuildingSkill* building : CollectInScene<BuildingSkill>()) {
+    for (BuildingSkill* building : EnabledInScene<BuildingSkill>()) {
         if (!IsUsable(*building) || !IsGatheringSkill(building->Offer)) continue;
         if (building->SkillLevel() >= kSkillLevelCap || !EconomyUtil::HasResources(stock, building->Cost)) continue;
         const glm::vec3 point = building->GetTransform().Position();
@@ -227,7 +227,7 @@ std::optional<Autoplay::Plan> Autoplay::ConvertPlan(const UnlockEvent& event, co
     if (lack <= 0) return std::nullopt;
     BuildingConversion* best = nullptr;
     int bestSurplus = kMinimumConversion - 1;
-    for (BuildingConversion* building : CollectInScene<BuildingConversion>()) {
+    for (BuildingConversion* building : EnabledInScene<BuildingConversion>()) {
         if (!IsUsable(*building) || IsAvoided(building->GetTransform().Position())) continue;
         const int surplus = InputOf(*building, stock) - NeedOf(*building, owed);
         if (surplus > bestSurplus) bestSurplus = surplus, best = building;
@@ -246,7 +246,7 @@ std::optional<Autoplay::Plan> Autoplay::GatherPlan(const PlayerController& hero,
     const BaseResource* nearestAny = nullptr;
     float best = std::numeric_limits<float>::max();
     float bestAny = best;
-    for (BaseResource* node : CollectInScene<BaseResource>()) {
+    for (BaseResource* node : EnabledInScene<BaseResource>()) {
         const glm::vec3 point = node->GetTransform().Position();
         if (!IsGatherable(*node) || IsAvoided(point)) continue;
         const float d = glm::distance(at, point);

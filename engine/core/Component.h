@@ -49,6 +49,14 @@ public:
     bool IsActiveAndEnabled() const { return _running; }
     // The id of this component's own (most derived) type.
     ComponentTypeId TypeId() const { return _typeId; }
+    // This component as a T when it is one (or derives from one), else null;
+    // decided by type id, so it is cheap in per-frame walks.
+    template <class T>
+    T* As();
+    template <class T>
+    const T* As() const {
+        return const_cast<Component*>(this)->As<T>();
+    }
 
     // Lifecycle, in the order the frame loop calls them.
     virtual void Awake() {}
@@ -115,6 +123,11 @@ T* ComponentCast(Component* component) {
 template <class T>
 const T* ComponentCast(const Component* component) {
     return ComponentCast<T>(const_cast<Component*>(component));
+}
+
+template <class T>
+T* Component::As() {
+    return ComponentTypes::IsA(_typeId, ComponentTypes::Id<T>(), *this) ? ComponentCast<T>(this) : nullptr;
 }
 
 }  // namespace tavrill

@@ -65,7 +65,7 @@ struct PhysicsWorld::Impl {
     BodySlot* FindBodySlot(const Collider& collider) {
         for (const Transform* t = &collider.GetTransform(); t; t = t->Parent())
             for (const auto& component : t->GetGameObject()->Components())
-                if (auto* body = dynamic_cast<Rigidbody*>(component.get()); body && body->_slot) return body->_slot;
+                if (auto* body = component->As<Rigidbody>(); body && body->_slot) return body->_slot;
         return nullptr;
     }
 

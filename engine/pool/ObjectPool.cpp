@@ -9,10 +9,9 @@ namespace tavrill {
 
 namespace {
 void ForEachPoolable(GameObject& root, void (Poolable::*hook)()) {
-    std::vector<Component*> components;
-    root.GetComponentsInChildren(components, true);
-    for (Component* c : components)
-        if (auto* p = dynamic_cast<Poolable*>(c)) (p->*hook)();
+    std::vector<Poolable*> poolables;
+    root.GetComponentsInChildren(poolables, true);
+    for (Poolable* p : poolables) (p->*hook)();
 }
 bool IsParked(const std::unordered_map<const GameObject*, std::vector<ObjectRef<GameObject>>>& parked,
               const GameObject* instance) {

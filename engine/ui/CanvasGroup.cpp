@@ -9,7 +9,7 @@ namespace tavrill {
 UiGroupState CanvasGroup::Apply(const GameObject& object, const UiGroupState& fromParent) {
     UiGroupState state = fromParent;
     for (auto& component : object.Components()) {
-        auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+        auto* group = component->As<CanvasGroup>();
         if (!group || !group->IsEnabled() || group->IsDestroying()) continue;
         state = group->_ignoreParentGroups ? group->_state : state.Combined(group->_state);
     }

@@ -117,7 +117,7 @@ void UiSystem::VisitChildren(const Transform& parent, const Element& parentEleme
 void UiSystem::VisitGraphics(const GameObject& object, const Element& element,
                              const std::function<void(const Element&)>& visit) const {
     for (auto& component : object.Components()) {
-        auto* graphic = dynamic_cast<Graphic*>(component.get());
+        auto* graphic = component->As<Graphic>();
         if (!graphic || !graphic->IsActiveAndEnabled() || graphic->IsDestroying()) continue;
         Element copy = element;
         copy.graphic = graphic;

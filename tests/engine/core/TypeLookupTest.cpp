@@ -67,6 +67,12 @@ TEST(TypeLookup, ABaseTypeFindsDerivedComponentsAndNothingElse) {
     EXPECT_NE(go->GetComponent<Clickable>(), nullptr);
     EXPECT_EQ(dynamic_cast<ClickableNode*>(go->GetComponent<Clickable>())->name, "clickable");
 
+    const auto& all = go->Components();  // Unrelated, Pine, Stone, ClickableNode
+    EXPECT_EQ(all[0]->As<Node>(), nullptr);
+    EXPECT_EQ(all[1]->As<Tree>(), go->GetComponent<Pine>());
+    EXPECT_EQ(all[2]->As<Tree>(), nullptr);
+    EXPECT_NE(all[3]->As<Clickable>(), nullptr);
+
     std::vector<Node*> nodes;
     go->GetComponents(nodes);
     EXPECT_EQ(NamesOf(nodes), (Names{"pine", "stone", "clickable"}));
