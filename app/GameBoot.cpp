@@ -30,12 +30,8 @@ bool GameBoot::Start(Engine& engine, const AppOptions& options) {
     if (!SettingsLoader().Load(*assets, settings).Ok())
         Log::Warning("Some build settings were rejected; the game goes on with their fallbacks");
 
-    PrefsOpenResult store = engine.Service<PrefsStore>().Open(options.dataDir);
-    if (store.status == PrefsOpenStatus::MovedAside)
-        Log::Warning("The save file was unreadable and was kept aside as ", store.movedAsideTo.string());
-    else if (!store.Saving())
-        std::fprintf(stderr, "tavrill: the save in %s cannot be opened; progress will not be kept\n",
-                     options.dataDir.c_str());
+    // The store says in one line what it found when that is not a healthy file.
+    static_cast<void>(engine.Service<PrefsStore>().Open(options.dataDir));
 
     InstallPlatform(engine, settings, {options.dataDir, options.headless, {}});
     RegisterEngineComponents();
@@ -46,8 +42,8 @@ bool GameBoot::Start(Engine& engine, const AppOptions& options) {
 }
 
 void GameBoot::Stop(Engine& engine) {
-    if (PrefsStore* store = engine.FindService<PrefsStore>(); store && !store->Flush())
-        Log::Warning("The last changes could not be written to disk");
+    // A failed flush was already reported by the store.
+    if (PrefsStore* store = engine.FindService<PrefsStore>()) static_cast<void>(store->Flush());
 }
 
 }  // namespace tavrill

@@ -2,9 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <set>
+#include <system_error>
 
 namespace tavrill {
 namespace {
@@ -36,6 +39,46 @@ bool LacksStoreHeader(const std::filesystem::path& path) {
     if (in.gcount() == 0) return false;  // empty: SQLite treats it as a new store
     return in.gcount() < static_cast<std::streamsize>(sizeof header) || std::memcmp(header, kMagic, sizeof header) != 0;
 }
+
+bool IsFolder(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+bool IsEmptyOrMissing(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return error || size == 0;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, const char* suffix) {
+    return std::filesystem::path(file.string() + suffix);
+}
+
+// A folder of its own under the system's temporary folder, removed with it.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        static std::atomic<unsigned> counter{0};
+        const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+        _path = std::filesystem::temp_directory_path(_error) /
+                ("tavrill-prefs-read-" + std::to_string(ticks) + "-" + std::to_string(counter++));
+        if (!_error) std::filesystem::create_directory(_path, _error);
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (!_path.empty()) std::filesystem::remove_all(_path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    bool Ok() const { return !_error; }
+    const std::filesystem::path& Path() const { return _path; }
+    std::string Error() const { return _error.message(); }
+
+private:
+    std::filesystem::path _path;
+    std::error_code _error;
+};
 
 class Statement {
 public:
@@ -71,6 +114,10 @@ PrefsFile::~PrefsFile() {
 
 PrefsFileStatus PrefsFile::Open(const std::filesystem::path& path, std::unique_ptr<PrefsFile>& file, Rows& rows,
                                 std::string& error) {
+    if (IsFolder(path)) {
+        error = "a folder is in its place";
+        return PrefsFileStatus::NotAStore;
+    }
     if (LacksStoreHeader(path)) {
         error = "no SQLite header";
         return PrefsFileStatus::NotAStore;
@@ -85,17 +132,17 @@ PrefsFileStatus PrefsFile::Open(const std::filesystem::path& path, std::unique_p
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 250);
-    PrefsFileStatus status = opened->Prepare(error);
+    PrefsFileStatus status = opened->Prepare(path, error);
     if (status == PrefsFileStatus::Ok) status = opened->ReadRows(rows, error);
     if (status == PrefsFileStatus::Ok) file = std::move(opened);
     return status;
 }
 
-PrefsFileStatus PrefsFile::Prepare(std::string& error) {
+PrefsFileStatus PrefsFile::Prepare(const std::filesystem::path& path, std::string& error) {
     // Only read until the file is known to be ours: a file that gets moved
     // aside must keep every byte it had.
     PrefsFileStatus status = CheckIntegrity(error);
-    if (status == PrefsFileStatus::Ok) status = CheckSchema(error);
+    if (status == PrefsFileStatus::Ok) status = CheckSchema(path, error);
     if (status != PrefsFileStatus::Ok) return status;
     // FULL syncs the journal at every commit: a completed flush survives a
     // power cut as well as a killed process.
@@ -124,7 +171,7 @@ PrefsFileStatus PrefsFile::CheckIntegrity(std::string& error) {
     return PrefsFileStatus::Ok;
 }
 
-PrefsFileStatus PrefsFile::CheckSchema(std::string& error) {
+PrefsFileStatus PrefsFile::CheckSchema(const std::filesystem::path& path, std::string& error) {
     std::set<std::string> columns;
     Statement info(_db, "SELECT name FROM pragma_table_info('prefs')");
     int code;
@@ -135,6 +182,11 @@ PrefsFileStatus PrefsFile::CheckSchema(std::string& error) {
     }
     if (!columns.empty() && (!columns.contains("key") || !columns.contains("value"))) {
         error = "table prefs has no key and value columns";
+        return PrefsFileStatus::NotAStore;
+    }
+    // Only a new, empty file may lack the table: a store is created with it.
+    if (columns.empty() && !IsEmptyOrMissing(path)) {
+        error = "it has no prefs table";
         return PrefsFileStatus::NotAStore;
     }
     return PrefsFileStatus::Ok;
@@ -161,6 +213,40 @@ PrefsFileStatus PrefsFile::ReadRows(Rows& rows, std::string& error) {
         return StatusOf(code);
     }
     return PrefsFileStatus::Ok;
+}
+
+PrefsFileStatus PrefsFile::ReadCopy(const std::filesystem::path& path, Rows& rows, std::string& error) {
+    if (IsFolder(path)) {
+        error = "a folder is in its place";
+        return PrefsFileStatus::NotAStore;
+    }
+    ScratchFolder scratch;
+    if (!scratch.Ok()) {
+        error = "no temporary folder to read a copy in: " + scratch.Error();
+        return PrefsFileStatus::IoError;
+    }
+    const std::filesystem::path copy = scratch.Path() / path.filename();
+    std::error_code copyError;
+    std::filesystem::copy_file(path, copy, copyError);
+    if (copyError) {
+        error = "cannot copy it: " + copyError.message();
+        return PrefsFileStatus::IoError;
+    }
+    // A journal left by a killed run holds the last flushes: it is read with the file.
+    if (std::filesystem::exists(WithSuffix(path, "-wal"), copyError))
+        std::filesystem::copy_file(WithSuffix(path, "-wal"), WithSuffix(copy, "-wal"), copyError);
+    std::unique_ptr<PrefsFile> file;
+    return Open(copy, file, rows, error);
+}
+
+bool PrefsFile::CopyTo(const std::filesystem::path& target, std::string& error) {
+    Statement vacuum(_db, "VACUUM INTO ?1");
+    if (vacuum.Get()) BindText(vacuum.Get(), 1, target.string());
+    if (vacuum.Step() != SQLITE_DONE) {
+        error = LastError();
+        return false;
+    }
+    return true;
 }
 
 bool PrefsFile::Write(const std::vector<PrefChange>& changes, std::string& error) {

@@ -14,7 +14,7 @@ namespace tavrill {
 
 enum class PrefsFileStatus {
     Ok,
-    NotAStore,  // the file exists but is not a readable store (garbage, truncated, foreign schema)
+    NotAStore,  // the file exists but is not a readable store (garbage, truncated, foreign schema, a folder)
     IoError,    // the file could not be reached (permissions, locks, disk); it may be fine
 };
 
@@ -23,7 +23,7 @@ enum class PrefsFileStatus {
 // PrefsStore uses it; nothing outside engine/store sees SQLite.
 class PrefsFile {
 public:
-    using Rows = std::map<std::string, PrefValue, std::less<>>;
+    using Rows = PrefValues;
 
     ~PrefsFile();
     PrefsFile(const PrefsFile&) = delete;
@@ -33,14 +33,22 @@ public:
     [[nodiscard]] static PrefsFileStatus Open(const std::filesystem::path& path, std::unique_ptr<PrefsFile>& file,
                                               Rows& rows, std::string& error);
 
+    // Reads every row of the store at `path` without writing a byte in its
+    // folder (which may be read-only): a copy of the file and its journal is
+    // read from the temporary folder.
+    [[nodiscard]] static PrefsFileStatus ReadCopy(const std::filesystem::path& path, Rows& rows, std::string& error);
+
     // Applies all changes in one transaction; on failure nothing is applied.
     [[nodiscard]] bool Write(const std::vector<PrefChange>& changes, std::string& error);
+    // Writes a compact, self-contained copy of the last flushed state to `target`,
+    // which must not exist.
+    [[nodiscard]] bool CopyTo(const std::filesystem::path& target, std::string& error);
 
 private:
     explicit PrefsFile(sqlite3* db) : _db(db) {}
-    PrefsFileStatus Prepare(std::string& error);
+    PrefsFileStatus Prepare(const std::filesystem::path& path, std::string& error);
     PrefsFileStatus CheckIntegrity(std::string& error);
-    PrefsFileStatus CheckSchema(std::string& error);
+    PrefsFileStatus CheckSchema(const std::filesystem::path& path, std::string& error);
     PrefsFileStatus ReadRows(Rows& rows, std::string& error);
     bool Apply(const PrefChange& change);
     bool Exec(const char* sql);

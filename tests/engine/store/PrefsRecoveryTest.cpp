@@ -76,7 +76,7 @@ TEST(PrefsRecovery, UnreadableFileIsRenamedAsideAndAnEmptyStoreOpens) {
             EXPECT_TRUE(ReadBytes(result.movedAsideTo.string() + "-wal") == c.wal);
         }
         EXPECT_EQ(result.movedAsideTo.parent_path(), dir.Path());
-        EXPECT_TRUE(log.Contains("renamed it to " + result.movedAsideTo.string()));
+        EXPECT_TRUE(log.Contains("kept it as " + result.movedAsideTo.string()));
         EXPECT_FALSE(store.HasKey("key0"));
 
         store.SetInt("fresh", 1);
