@@ -148,6 +148,10 @@ void EpisodeDataController::StorePendingResources() {
     if (!_shouldSave) return;
     _shouldSave = false;
     StoreHeroResources();
+    // The stock saves of the record do not flush; gathered stock must not wait
+    // for the next forced save, which may be long in coming (a swimming hero's
+    // position is never saved).
+    if (_userController) _userController->ForceSave();
 }
 
 void EpisodeDataController::OnApplicationPause(bool paused) {
@@ -166,7 +170,7 @@ void EpisodeDataController::Update() {
     if (!_shouldSave) return;
     const double now = Time::Now();
     // A hero who never stops gathering is still stored now and then.
-    if (now - _lastResourceChangeTime <= kResourceSaveDelay && now - _firstPendingChangeTime <= kResourceSaveMaxDelay)
+    if (now - _lastResourceChangeTime <= kResourceSaveDelay && now - _firstPendingChangeTime < kResourceSaveMaxDelay)
         return;
     StorePendingResources();
 }

@@ -15,8 +15,8 @@ class UserController;
 
 // Stores the world state of every planet (open lands, unlock payments,
 // conversion buildings) under "episodes", writing and flushing on every
-// change; moves the hero's carried resources into the user record 2 s after
-// they last changed.
+// change; moves the hero's carried resources into the user record, and onto
+// the disk, 2 s after they last changed or 10 s after they first changed.
 class EpisodeDataController : public Component {
 public:
     static constexpr const char* kEpisodesKey = "episodes";
@@ -42,8 +42,9 @@ public:
     void OnUnlockCompleted(const UnlockEventData& snapshot);
     void OnSaveConversion(int buildingId, int time, int amount);
     void OnResourceChanged();
-    // Writes a stock still waiting for its throttle into the user record: the
-    // game calls it before the play scene closes, and it runs on pause and quit.
+    // Writes a stock still waiting for its throttle into the user record and
+    // flushes the store: the game calls it before the play scene closes, and it
+    // runs on pause and quit.
     void StorePendingResources();
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;

@@ -66,6 +66,7 @@ void UserController::SaveCurrentUser(bool forceSave) {
     Log::Info("CurrentUser save started. Force Save: ", forceSave ? "True" : "False");
     SaveStoredRecord(kUserKeys, _currentUser);
     if (forceSave) {
+        if (!_shouldSave) _firstPendingSaveTime = Time::Now();
         _shouldSave = true;
         _saveTriggerTime = Time::Now();
     }
@@ -75,7 +76,9 @@ void UserController::SaveCurrentUser(bool forceSave) {
 void UserController::ForceSave() { FlushPrefs(); }
 
 void UserController::Update() {
-    if (!_shouldSave || Time::Now() - _saveTriggerTime <= kFlushDelay) return;
+    if (!_shouldSave) return;
+    const double now = Time::Now();
+    if (now - _saveTriggerTime <= kFlushDelay && now - _firstPendingSaveTime < kFlushDeadline) return;
     Log::Info("Save");
     _shouldSave = false;
     FlushPrefs();

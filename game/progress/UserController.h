@@ -27,12 +27,15 @@ struct DungeonInfos {
 
 // Owns the saved user record: loads it at start-up, offers a getter and a
 // setter for each field, writes the record to the store on every change and
-// flushes the store at most once per 2 seconds of game time.
+// flushes the store 2 seconds of game time after the last of a burst of forced
+// saves, or 10 seconds after its first when the burst goes on.
 class UserController : public Component {
 public:
     static constexpr const char* kUserKey = "current_user";
     static constexpr const char* kUserHashKey = "current_user_hash";
     static constexpr double kFlushDelay = 2.0;
+    // However long a burst of forced saves lasts, it reaches the disk this long after its first save.
+    static constexpr double kFlushDeadline = 10.0;
 
     static inline Event<> SkinUpdated;
     static inline Event<> LevelChestUpdated;
@@ -231,6 +234,7 @@ private:
     User _currentUser;
     bool _shouldSave = false;
     double _saveTriggerTime = 0.0;
+    double _firstPendingSaveTime = 0.0;  // the first forced save since the last flush
     float _requestWaitTime = 1.0f;
     bool _isSetNicknameProcessing = false;
     std::string _processingNickname;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/core/Log.h"
+#include "engine/serial/RecordJson.h"
+#include "engine/store/PrefsStore.h"
 #include "game/characters/PlayerController.h"
 #include "game/flow/ControllerManager.h"
 #include "game/flow/GameController.h"
@@ -18,6 +22,14 @@ protected:
     EpisodeStoreTest() { game.Start(); }
     EpisodeDataController& Store() { return *game.Registry().EpisodeDataController; }
     EpisodeData& Planet() { return *Store().GetEpisodeDataFromNo(1); }
+    // The hero's wood in the user record as the store file holds it.
+    int WoodOnDisk() const {
+        std::optional<PrefValues> disk = PrefsStore::ReadFile(dir.Path() / PrefsStore::kFileName);
+        if (!disk || !disk->contains(UserController::kUserKey)) return -1;
+        User user;
+        static_cast<void>(ReadRecordJson(std::get<std::string>(disk->at(UserController::kUserKey)), user));
+        return user.Wood;
+    }
 
     TempDataDir dir;
     GameHarness game{dir.Path()};
@@ -72,7 +84,8 @@ TEST_F(EpisodeStoreTest, TheHeroStockReachesTheRecordOnceTwoSecondsAfterTheLastC
     EXPECT_EQ(game.User().GetWood(), 10);
 }
 
-TEST_F(EpisodeStoreTest, AStockThatNeverStopsChangingIsStillStoredAndNothingIsLostOnQuit) {
+// No forced save helps here: a swimming hero's position is never saved, for one.
+TEST_F(EpisodeStoreTest, AStockThatNeverStopsChangingIsStillWrittenAndNothingIsLostOnQuit) {
     GameObject* hero = GameObject::Create("hero");
     auto* player = hero->AddComponent<PlayerController>();
     Store().SetPlayer(player);
@@ -84,6 +97,7 @@ TEST_F(EpisodeStoreTest, AStockThatNeverStopsChangingIsStillStoredAndNothingIsLo
         if (game.User().GetWood() != stored) {
             stored = game.User().GetWood();
             EXPECT_GE(stored, i - 21) << "stored at most about 10 s behind";
+            EXPECT_EQ(WoodOnDisk(), stored) << "stored but not written to disk";
         }
     }
     EXPECT_GE(stored, 40);

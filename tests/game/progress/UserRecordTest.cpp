@@ -128,3 +128,26 @@ TEST(UserRecordTest, ForcedSavesCoalesceIntoOneFlushTwoSecondsAfterTheLast) {
     game.Step(3.0);
     EXPECT_TRUE(game.Store().HasPendingChanges());
 }
+
+TEST(UserRecordTest, ASteadyStreamOfForcedSavesStillFlushesTenSecondsAfterItsFirst) {
+    TempDataDir dir;
+    GameHarness game(dir.Path());
+    game.Start();
+    UserController& user = game.User();
+    while (user.HasPendingFlush()) game.Step(0.1);  // no burst is under way
+    // A forced save every 1.5 s: each would push a plain 2 s throttle back.
+    user.SetLevel(10);
+    for (int i = 1; i <= 6; ++i) {
+        game.Step(1.5);
+        EXPECT_TRUE(game.Store().HasPendingChanges()) << "flushed " << i * 1.5 << " s after the first save";
+        user.SetLevel(10 + i);
+    }
+    game.Step(0.9);  // 9.9 s after the first save, 0.9 s after the last
+    EXPECT_TRUE(game.Store().HasPendingChanges());
+    game.Step(0.2);
+    EXPECT_FALSE(game.Store().HasPendingChanges()) << "not flushed 10 s after the first save";
+    EXPECT_FALSE(user.HasPendingFlush());
+    user.SetLevel(30);  // a new burst has a deadline of its own
+    game.Step(1.0);
+    EXPECT_TRUE(user.HasPendingFlush());
+}
