@@ -18,8 +18,8 @@ void SettingsController::Start() {
 }
 
 void SettingsController::LoadSettings() {
-    ViveSettings loaded;
-    _settings = LoadStoredRecord(kSettingsKeys, loaded) == StoredRecordStatus::Loaded ? loaded : ViveSettings{};
+    _settings = ViveSettings{};
+    static_cast<void>(LoadStoredRecord(kSettingsKeys, _settings));
 }
 
 void SettingsController::MuteAudio() {

@@ -46,13 +46,16 @@ void EpisodeDataController::Awake() {
 void EpisodeDataController::Init() {
     if (ControllerManager* registry = ControllerManager::Instance.Get()) _userController = registry->UserController;
     _episodesData = EpisodesData::CreateNew(LevelController::MAX_EPISODE);
+    _recordLoad = {};
     if (!Prefs().HasKey(kEpisodesKey)) {
         Log::Info("There is no user in local data.");
         return;
     }
     Log::Info("Getting Epsiodes data from local data.");
     EpisodesData stored;
-    if (LoadStoredRecord(kEpisodeKeys, stored) == StoredRecordStatus::Loaded) _episodesData = std::move(stored);
+    _recordLoad = LoadStoredRecord(kEpisodeKeys, stored);
+    if (_recordLoad.status == StoredRecordStatus::Loaded || !_recordLoad.backup.empty())
+        _episodesData = std::move(stored);
 }
 
 EpisodeData* EpisodeDataController::GetEpisodeDataFromNo(int episodeNo) {

@@ -7,6 +7,7 @@
 #include "engine/core/ObjectRef.h"
 #include "game/flow/GameEnums.h"
 #include "game/progress/EpisodesData.h"
+#include "game/progress/StoredRecord.h"
 
 namespace tavrill {
 
@@ -33,6 +34,8 @@ public:
     ConversionModel* GetBuildingConversionData(int buildingId);
     void SaveEpisode();
     const EpisodesData& Data() const { return _episodesData; }
+    // What Init found under "episodes".
+    const StoredRecordLoad& RecordLoad() const { return _recordLoad; }
 
     // What the world reports; each change is saved at once.
     void OnLandUnlocked(int landNo);
@@ -57,6 +60,7 @@ private:
     void StoreHeroResources();
 
     EpisodesData _episodesData;
+    StoredRecordLoad _recordLoad;
     ObjectRef<UserController> _userController;
     ObjectRef<PlayerController> _playerController;
     double _lastResourceChangeTime = -1.0;

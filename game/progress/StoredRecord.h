@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,8 @@ namespace tavrill {
 enum class StoredRecordStatus {
     Missing,         // no value under the key
     Loaded,          // read into the record
-    DigestMismatch,  // the text does not match its digest: the record is left as it was
-    Unreadable,      // not JSON, or a legacy text that does not decrypt: kept under key + "_unreadable"
+    DigestMismatch,  // the text does not match its digest
+    Unreadable,      // not JSON, or a legacy text that does not decrypt
 };
 
 // How a record is kept in the preferences store: its JSON under `key`, and
@@ -25,20 +26,57 @@ struct StoredRecordKeys {
     bool digested = true;  // false: the hash key holds "null" and is never compared
 };
 
-std::string ReadStoredText(const StoredRecordKeys& keys, StoredRecordStatus& status);
-void KeepUnreadable(std::string_view key, const std::string& text);
-
-template <Record T>
-StoredRecordStatus LoadStoredRecord(const StoredRecordKeys& keys, T& record) {
+// What loading found under the key, and where the record came from instead
+// when that was damaged: the newest backup of the store holding a good one,
+// or (backup empty) the record's defaults.
+struct StoredRecordLoad {
     StoredRecordStatus status = StoredRecordStatus::Missing;
-    std::string json = ReadStoredText(keys, status);
-    if (status != StoredRecordStatus::Loaded) return status;
-    RecordReadResult read = ReadRecordJson(json, record);
-    if (!read.parsed) {
-        KeepUnreadable(keys.key, Prefs().GetString(keys.key));
-        return StoredRecordStatus::Unreadable;
+    std::filesystem::path backup;
+    bool Damaged() const {
+        return status == StoredRecordStatus::DigestMismatch || status == StoredRecordStatus::Unreadable;
     }
+};
+
+// The record's JSON text as kept in `values` (the store's or a backup's):
+// checked against its digest, or decrypted from the legacy form.
+StoredRecordStatus ReadStoredText(const StoredRecordKeys& keys, const PrefValues& values, std::string& json);
+bool IsJsonObject(std::string_view text);
+// Copies a damaged stored text to a key of its own, key + "_unreadable" (then
+// "_unreadable_2", ...), never overwriting an earlier one, and says in one
+// warning line what was kept and where the game goes on from.
+void KeepDamagedRecord(const StoredRecordKeys& keys, const StoredRecordLoad& load);
+
+// Reads the record from `values`; `record` changes only when it is Loaded,
+// and members missing from the JSON keep what it held.
+template <Record T>
+StoredRecordStatus ParseStoredRecord(const StoredRecordKeys& keys, const PrefValues& values, T& record) {
+    std::string json;
+    StoredRecordStatus status = ReadStoredText(keys, values, json);
+    if (status != StoredRecordStatus::Loaded) return status;
+    // Checked first so that a text that is no record costs the one line of KeepDamagedRecord.
+    if (!IsJsonObject(json)) return StoredRecordStatus::Unreadable;
+    T read = record;
+    if (!ReadRecordJson(json, read).parsed) return StoredRecordStatus::Unreadable;
+    record = std::move(read);
     return StoredRecordStatus::Loaded;
+}
+
+// Reads the record from the store. A damaged one is kept aside and replaced by
+// the newest backup's record that reads, else `record` keeps its defaults.
+template <Record T>
+StoredRecordLoad LoadStoredRecord(const StoredRecordKeys& keys, T& record) {
+    StoredRecordLoad load;
+    load.status = ParseStoredRecord(keys, Prefs().Values(), record);
+    if (!load.Damaged()) return load;
+    for (const std::filesystem::path& backup : Prefs().Backups()) {
+        std::optional<PrefValues> values = PrefsStore::ReadFile(backup);
+        if (values && ParseStoredRecord(keys, *values, record) == StoredRecordStatus::Loaded) {
+            load.backup = backup;
+            break;
+        }
+    }
+    KeepDamagedRecord(keys, load);
+    return load;
 }
 
 template <Record T>

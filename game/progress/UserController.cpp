@@ -47,13 +47,14 @@ void UserController::InitUser() {
 
 User UserController::GetUserFromLocalData() {
     User user;
+    _recordLoad = {};
     if (!Prefs().HasKey(kUserKey)) {
         Log::Info("There is no user in local data.");
         return user;
     }
     Log::Info("Getting CurrentUser from local data.");
-    StoredRecordStatus status = LoadStoredRecord(kUserKeys, user);
-    return status == StoredRecordStatus::Loaded ? user : User{};
+    _recordLoad = LoadStoredRecord(kUserKeys, user);
+    return user;
 }
 
 std::string UserController::GenerateNickname() {

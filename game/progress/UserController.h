@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/ObjectRef.h"
 #include "game/flow/GameEnums.h"
+#include "game/progress/StoredRecord.h"
 #include "game/progress/User.h"
 
 namespace tavrill {
@@ -57,6 +58,8 @@ public:
     const User& CurrentUser() const { return _currentUser; }
     bool IsUserRegistered() const { return !_currentUser.UserId.empty(); }
     bool HasPendingFlush() const { return _shouldSave; }
+    // What InitUser found under "current_user".
+    const StoredRecordLoad& RecordLoad() const { return _recordLoad; }
     static std::string GenerateNickname();
 
     // Rules
@@ -232,6 +235,7 @@ private:
     }
 
     User _currentUser;
+    StoredRecordLoad _recordLoad;
     bool _shouldSave = false;
     double _saveTriggerTime = 0.0;
     double _firstPendingSaveTime = 0.0;  // the first forced save since the last flush

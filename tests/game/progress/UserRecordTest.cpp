@@ -73,7 +73,7 @@ TEST(UserRecordTest, StoredRecordsThatCannotBeTrusted) {
              json.replace(json.find("\"Gold\":123"), 10, "\"Gold\":124");
              s.SetString(UserController::kUserKey, json);
          },
-         0, false},
+         0, true},
         {"legacy encrypted form",
          [](PrefsStore& s, GameHarness& game) {
              const BuildSettings& b = game.engine.Service<SettingsService>().Build;
@@ -94,18 +94,20 @@ TEST(UserRecordTest, StoredRecordsThatCannotBeTrusted) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDataDir dir;
+        std::string tampered;
         {
             GameHarness game(dir.Path());
             game.Start();
             game.User().SetGold(123);
             c.tamper(game.Store(), game);
+            tampered = game.Store().GetString(UserController::kUserKey);
         }
         GameHarness game(dir.Path());
         game.Start();
         EXPECT_EQ(game.User().GetGold(), c.expectedGold);
         EXPECT_EQ(game.Store().HasKey("current_user_unreadable"), c.keptAside);
         if (c.keptAside) {
-            EXPECT_EQ(game.Store().GetString("current_user_unreadable"), "not base64 at all!");
+            EXPECT_EQ(game.Store().GetString("current_user_unreadable"), tampered);
         }
     }
 }
