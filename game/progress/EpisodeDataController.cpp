@@ -142,7 +142,11 @@ void EpisodeDataController::OnSaveConversion(int buildingId, int time, int amoun
 }
 
 void EpisodeDataController::OnResourceChanged() {
-    if (!_shouldSave) _firstPendingChangeTime = Time::Now();
+    if (!_shouldSave) {
+        _firstPendingChangeTime = Time::Now();
+        // With the store's own lines, this tells a soak run how much progress a kill would lose.
+        Log::Info("Hero stock changed since game time ", _firstPendingChangeTime);
+    }
     _shouldSave = true;
     _lastResourceChangeTime = Time::Now();
 }
@@ -151,6 +155,7 @@ void EpisodeDataController::StorePendingResources() {
     if (!_shouldSave) return;
     _shouldSave = false;
     StoreHeroResources();
+    Log::Info("Hero stock stored");
     // The stock saves of the record do not flush; gathered stock must not wait
     // for the next forced save, which may be long in coming (a swimming hero's
     // position is never saved).
