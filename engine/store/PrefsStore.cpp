@@ -208,6 +208,7 @@ std::filesystem::path PrefsStore::BackupPath(int generation) const {
 
 std::vector<std::filesystem::path> PrefsStore::Backups() const {
     std::vector<std::filesystem::path> found;
+    if (_path.empty()) return found;  // never opened: no folder to look in
     for (int generation = 1; generation <= kBackupCount; ++generation) {
         std::error_code error;
         if (std::filesystem::is_regular_file(BackupPath(generation), error)) found.push_back(BackupPath(generation));

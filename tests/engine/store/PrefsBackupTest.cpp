@@ -144,6 +144,18 @@ TEST(PrefsBackup, WithoutBackupsAnEmptyFileIsANewStoreAndADroppedTableStartsEmpt
     EXPECT_TRUE(log.Contains("no prefs table"));
 }
 
+TEST(PrefsBackup, AStoreNeverOpenedHasNoBackupsWhereverTheProgramRuns) {
+    TempDir dir;
+    StartAndStore(dir.Path(), 1);
+    StartAndStore(dir.Path(), 2);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    PrefsStore memory;
+    EXPECT_TRUE(memory.Backups().empty());
+    EXPECT_FALSE(memory.KeepBackup());
+    std::filesystem::current_path(before);
+}
+
 TEST(PrefsFaults, AStoreInAReadOnlyFolderIsReadIntoMemoryAndSaysOnceThatNothingIsKept) {
     TempDir dir;
     StartAndStore(dir.Path(), 1);
