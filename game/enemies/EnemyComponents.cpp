@@ -1,0 +1,53 @@
+#include "engine/anim/Animator.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/nav/NavAgent.h"
+#include "game/characters/PlayerController.h"
+#include "game/enemies/AiSkeletonPlayerController.h"
+#include "game/enemies/AiWolfPlayerController.h"
+#include "game/enemies/MobPose.h"
+
+namespace tavrill {
+
+namespace {
+
+// The fields every enemy kind shares, under the kind's own type name.
+template <class K>
+TypeRegistration<K> RegisterKind(const char* name) {
+    return ComponentRegistry::Register<K>(name)
+        .TAVRILL_FIELD(K, MoveSpeed)
+        .TAVRILL_FIELD(K, DungeonMoveSpeed)
+        .TAVRILL_FIELD(K, Character)
+        .TAVRILL_FIELD(K, Animator)
+        .TAVRILL_FIELD(K, PlayerInfo)
+        .TAVRILL_FIELD(K, CanvasReferance)
+        .TAVRILL_FIELD(K, HitParticleSystem)
+        .TAVRILL_FIELD(K, GoldCount)
+        .TAVRILL_FIELD(K, GoldAmount)
+        .TAVRILL_FIELD(K, Experience)
+        .TAVRILL_FIELD(K, TargetIndicator)
+        .TAVRILL_FIELD(K, PathAgent);
+}
+
+void RegisterKinds() {
+    RegisterKind<AiSkeletonPlayerController>("AiSkeletonPlayerController");
+    RegisterKind<AiWolfPlayerController>("AiWolfPlayerController");
+}
+
+void RegisterModels() {
+    using J = MobPoseJoint;
+    ComponentRegistry::RegisterStruct<J>("MobPoseJoint")
+        .TAVRILL_FIELD(J, Part)
+        .TAVRILL_FIELD(J, Channel)
+        .TAVRILL_FIELD(J, Axis)
+        .TAVRILL_FIELD(J, Lift);
+    ComponentRegistry::Register<MobPose>("MobPose").TAVRILL_FIELD(MobPose, Animator).TAVRILL_FIELD(MobPose, Joints);
+}
+
+}  // namespace
+
+void RegisterEnemyComponents() {
+    RegisterKinds();
+    RegisterModels();
+}
+
+}  // namespace tavrill

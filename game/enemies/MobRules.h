@@ -1,0 +1,76 @@
+#pragma once
+
+namespace tavrill {
+
+// The rows an enemy kind is made of. Kinds share the state patterns below and
+// differ only in these values; a kind's controller holds its row as constants.
+
+// The agent's maximum speed and acceleration while a state runs.
+struct MobSpeed {
+    float MaxSpeed = 0.0f;
+    float Acceleration = 0.0f;
+};
+
+// What the physics step does in a state, after the planet's pull.
+enum class MobStep {
+    Nothing,
+    SmoothTurn,        // turn the model toward the target
+    MoveAndTurn,       // follow the path and turn the model along it
+    MoveWhileDashing,  // follow the path while the kind's dash is on
+};
+
+struct MobMovementRules {
+    MobStep Idle = MobStep::Nothing;
+    MobStep Move = MobStep::MoveAndTurn;
+    MobStep Attack = MobStep::Nothing;
+    float TurnSpeed = 5.0f;  // factor of the turn along the path
+};
+
+// Waiting: attack a hero that is near, otherwise go chasing after some think ticks.
+struct MobIdleRules {
+    bool AttackWhenNear = true;
+    int MoveOnTick = 3;
+};
+
+// Chasing the hero's last ground position.
+struct MobChaseRules {
+    MobSpeed EnterSpeed;
+    bool DashWhileChasing = false;  // the kind's dash flag is on in this state
+    bool AttackWhenNear = true;
+    int AttackOnTick = 0;  // the think tick that gives up chasing and attacks; 0: never
+    MobSpeed ExitSpeed;
+};
+
+// Dashing at the hero along the path, biting once near.
+struct MobDashRules {
+    const char* NearClip = nullptr;  // played when the hero is near; none: always dash
+    const char* DashClip = "DashAttack";
+    MobSpeed DashSpeed;
+    bool TurnBeforeDash = false;
+    float DashPlaybackSpeed = 1.0f;
+    int MaxDashes = 3;  // dashes that end far from the hero before giving up
+    const char* DashEndEvent = "DashEnd";
+    const char* HitEvent = "Bitting";
+    const char* EndEvent = "AttackEnd";
+};
+
+// Melee strikes in turn while the hero stays close.
+struct MobComboRules {
+    const char* FirstClip = "AttackLeftState";
+    const char* SecondClip = "AttackRightState";
+    const char* FirstEndEvent = "LeftSlashEnd";
+    const char* SecondEndEvent = "RightSlashEnd";
+    const char* HitEvent = "Hitting";
+    float LeaveSqrDistance = 5.0f;  // farther than this and the combo ends
+};
+
+// A kind's whole row.
+struct MobKindRules {
+    MobIdleRules Idle;
+    MobChaseRules Chase;
+    MobMovementRules Movement;
+    bool ReactsToHero = false;  // the hero entering the trigger volume starts an attack, leaving it ends one
+    int DespawnMultiple = 1;    // times the despawn delay a body stays on the ground
+};
+
+}  // namespace tavrill
