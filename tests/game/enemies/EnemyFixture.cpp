@@ -10,7 +10,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/MathUtil.h"
 #include "engine/nav/NavService.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/pool/ObjectPool.h"
 #include "game/characters/PlayerController.h"
@@ -77,13 +76,6 @@ glm::vec3 EnemyFixture::FromHero(float metres) const {
 
 float EnemyFixture::DistanceToHero(const BaseMobController& mob) const {
     return glm::distance(mob.GetTransform().Position(), Hero().GetTransform().Position());
-}
-
-void EnemyFixture::PlaceHero(const glm::vec3& at) {
-    Hero().GetTransform().SetPosition(at);
-    Hero().GetTransform().SetRotation(Math::FromToRotation(glm::vec3(0, 1, 0), glm::normalize(at)));
-    if (Rigidbody* body = Hero().Body()) body->SetVelocity(glm::vec3(0.0f));
-    Step(0.4);
 }
 
 }  // namespace tavrill

@@ -29,8 +29,6 @@ public:
     // A ground point `metres` from the hero along the ground sphere's +X side.
     glm::vec3 FromHero(float metres) const;
     float DistanceToHero(const BaseMobController& mob) const;
-    // Moves the hero to a ground point and lets it record that ground.
-    void PlaceHero(const glm::vec3& at);
 
 private:
     int _graph = -1;

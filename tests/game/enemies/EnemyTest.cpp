@@ -18,6 +18,7 @@
 #include "game/flow/ControllerManager.h"
 #include "game/flow/GameController.h"
 #include "game/flow/GameResources.h"
+#include "game/flow/PrefabManager.h"
 #include "game/flow/Util.h"
 #include "tests/game/enemies/EnemyFixture.h"
 
@@ -42,6 +43,28 @@ protected:
     std::vector<std::string> states;
     std::vector<float> heroHits;
 };
+
+TEST_F(EnemyTest, TheTemplateTableHoldsEachKindUnderItsName) {
+    PrefabManager* table = PrefabManager::Instance.Get();
+    ASSERT_NE(table, nullptr);
+    GameObject* skeleton = table->GetMobPrefab(MobName::Skeleton);
+    GameObject* wolf = table->GetMobPrefab(MobName::Wolf);
+    ASSERT_NE(skeleton, nullptr);
+    ASSERT_NE(wolf, nullptr);
+    EXPECT_NE(skeleton->GetComponent<AiSkeletonPlayerController>(), nullptr);
+    EXPECT_NE(wolf->GetComponent<AiWolfPlayerController>(), nullptr);
+    // Every state the kinds play is in their clip tables.
+    for (GameObject* kind : {skeleton, wolf}) {
+        Animator* animator = kind->GetComponent<BaseMobController>()->Animator.Get();
+        ASSERT_NE(animator, nullptr);
+        for (const char* state : {"IdleState", "MoveState", "DeadState"})
+            EXPECT_TRUE(animator->HasState(state)) << state;
+    }
+    auto* skeletonAnimator = skeleton->GetComponent<BaseMobController>()->Animator.Get();
+    for (const char* state : {"AttackLeftState", "AttackRightState"}) EXPECT_TRUE(skeletonAnimator->HasState(state));
+    auto* wolfAnimator = wolf->GetComponent<BaseMobController>()->Animator.Get();
+    for (const char* state : {"DashAttack", "BiteAttack"}) EXPECT_TRUE(wolfAnimator->HasState(state));
+}
 
 TEST_F(EnemyTest, SkeletonWaitsThenWalksOverTheMeshToTheHeroAndSlashes) {
     fixture.AddNavPatch(fixture.FromHero(0.0f), 30.0f);
@@ -148,6 +171,18 @@ TEST_F(EnemyTest, SlashHitsWhenNearAndTheSwingsEndHitsOnlyWithinOneMetre) {
         mob.PlayerProjectileDamaged(&fixture.Hero(), 1000.0f);
         fixture.Step(1.5);
     }
+}
+
+TEST_F(EnemyTest, TheHeroLeavingTheTriggerVolumeEndsTheAttackAtOnce) {
+    fixture.AddNavPatch(fixture.FromHero(0.0f), 30.0f);
+    // Inside its trigger volume.
+    auto& mob = fixture.Spawn<AiSkeletonPlayerController>("prefabs/Skeleton", fixture.FromHero(1.0f));
+    fixture.Step(0.3);
+    ASSERT_EQ(mob.StateName, "SkeletonAttackState");
+    fixture.Step(mob.TickTime - 0.3 + 2 * kFrame);  // just past a think tick: the next is far off
+    fixture.Hero().GetTransform().SetPosition(fixture.FromHero(-6.0f));
+    fixture.Step(3 * kFrame);
+    EXPECT_EQ(mob.StateName, "SkeletonIdleState");
 }
 
 TEST_F(EnemyTest, DeathDropsGoldOnceByRankAndTheBodyGoesBackToThePool) {
