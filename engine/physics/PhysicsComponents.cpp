@@ -24,6 +24,7 @@ void RegisterPhysicsComponents() {
         .Property("mass", &Rigidbody::Mass, &Rigidbody::SetMass)
         .Property("drag", &Rigidbody::Drag, &Rigidbody::SetDrag)
         .Property("angularDrag", &Rigidbody::AngularDrag, &Rigidbody::SetAngularDrag)
+        .Property("friction", &Rigidbody::Friction, &Rigidbody::SetFriction)
         .Property("isKinematic", &Rigidbody::IsKinematic, &Rigidbody::SetKinematic)
         .Property("interpolate", &Rigidbody::Interpolate, &Rigidbody::SetInterpolate)
         .Property("continuous", &Rigidbody::Continuous, &Rigidbody::SetContinuous)

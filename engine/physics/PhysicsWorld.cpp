@@ -178,6 +178,7 @@ struct PhysicsWorld::Impl {
         rigid.setLinearFactor(FreezeFactor(frozen, kFreezePositionX, kFreezePositionY, kFreezePositionZ));
         rigid.setAngularFactor(FreezeFactor(frozen, kFreezeRotationX, kFreezeRotationY, kFreezeRotationZ));
         rigid.setDamping(0, 0);  // drag is ours: see ApplyForces
+        rigid.setFriction(r.Friction());
         rigid.setWorldTransform(pose);
         rigid.setInterpolationWorldTransform(pose);
         rigid.setLinearVelocity(ToBullet(r._velocity));

@@ -17,6 +17,7 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       _mass(other._mass),
       _drag(other._drag),
       _angularDrag(other._angularDrag),
+      _friction(other._friction),
       _constraints(other._constraints),
       _isKinematic(other._isKinematic),
       _interpolate(other._interpolate),
@@ -35,6 +36,12 @@ void Rigidbody::StructureChanged() {
 void Rigidbody::SetMass(float mass) {
     assert(mass > 0.0f && "Rigidbody::SetMass: a mass must be positive; make the body kinematic to pin it");
     _mass = mass;
+    StructureChanged();
+}
+
+void Rigidbody::SetFriction(float friction) {
+    assert(friction >= 0.0f && "Rigidbody::SetFriction: friction is 0 (gliding) or more");
+    _friction = friction;
     StructureChanged();
 }
 

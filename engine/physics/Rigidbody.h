@@ -45,6 +45,10 @@ public:
     void SetMass(float mass);
     float Drag() const { return _drag; }
     void SetDrag(float drag) { _drag = drag; }
+    // Sliding friction against what the body rests on; 0 glides (an arrow
+    // pressed onto the ground keeps its speed).
+    float Friction() const { return _friction; }
+    void SetFriction(float friction);
     float AngularDrag() const { return _angularDrag; }
     void SetAngularDrag(float drag) { _angularDrag = drag; }
     bool IsKinematic() const { return _isKinematic; }
@@ -90,6 +94,7 @@ private:
     float _mass = 1.0f;
     float _drag = 0.0f;
     float _angularDrag = 0.05f;
+    float _friction = 0.5f;
     std::uint32_t _constraints = kFreezeNone;
     bool _isKinematic = false;
     bool _interpolate = false;
