@@ -114,4 +114,10 @@ std::string_view ToString(ResourceType v) {
     return Lookup(t, v);
 }
 
+std::string_view ToString(CharacterType v) {
+    static constexpr std::array<std::pair<CharacterType, std::string_view>, 2> t{
+        {{CharacterType::Enemy, "Enemy"}, {CharacterType::Me, "Me"}}};
+    return Lookup(t, v);
+}
+
 }  // namespace tavrill

@@ -89,5 +89,6 @@ std::string_view ToString(PowerUpType value);
 std::string_view ToString(StateType value);
 std::string_view ToString(OfferType value);
 std::string_view ToString(ResourceType value);
+std::string_view ToString(CharacterType value);
 
 }  // namespace tavrill

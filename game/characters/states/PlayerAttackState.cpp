@@ -10,6 +10,7 @@ namespace tavrill {
 void PlayerAttackState::Enter() {
     PlayerController& hero = *_playerController;
     hero.Moving = false;
+    _attackHelper = std::make_unique<AttackHelper>(&hero);
     hero.LookAtTargetInstant();
     hero.PlayAttackAnimation();
     if (tavrill::AnimationEventListener* listener = hero.AnimationEventListener.Get())
@@ -33,9 +34,42 @@ void PlayerAttackState::CheckAround() {
         _stateMachine->ChangeState(std::make_unique<PlayerIdleState>());
 }
 
-// The arrows fly with the enemies; for now a release only sounds.
 void PlayerAttackState::OnBowReleased() {
     if (tavrill::AudioController* audio = _playerController->Audio()) audio->PlayAudioArrowLaunch();
+    _attackHelper->HandleAttack(OptionsFor(_playerController->PlayerInfo));
+}
+
+AttackHelper::AttackOptions PlayerAttackState::OptionsFor(const PlayerInfo& info) {
+    AttackHelper::AttackOptions options;
+    for (PowerUpType powerup : info.ProjectileList) {
+        switch (powerup) {
+            case PowerUpType::Ricochet:
+                options.IsRicochet = true;
+                break;
+            case PowerUpType::BouncingArrow:
+                options.IsBouncing = true;
+                break;
+            case PowerUpType::CrossTreeArrow:
+                options.IsTreeCrossArrow = true;
+                break;
+            case PowerUpType::SidesAndFrontArrow:
+                options.IsSideArrow = true;
+                break;
+            case PowerUpType::TwoFrontArrow:
+                options.IsTwoFrontArrow = true;
+                break;
+            case PowerUpType::TwiceFrontAttack:
+                options.IsTwiceFrontAttack = true;
+                break;
+            case PowerUpType::BackArrow:
+                options.IsBackArrow = true;
+                break;
+            default:
+                break;
+        }
+    }
+    options.AttackSpeed = kArrowSpeed;
+    return options;
 }
 
 }  // namespace tavrill
