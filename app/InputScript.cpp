@@ -123,6 +123,7 @@ void InputScriptPlayer::ApplyDue() {
                 break;
             case InputCommand::Kind::Screenshot:
                 _screenshots.push_back(c.file);
+                Renderer::Current().RequestFrame();  // headless, this frame is drawn for it
                 break;
         }
     }

@@ -64,7 +64,8 @@ float MaxScale(const glm::mat4& m) {
 }  // namespace
 
 Renderer::Renderer() : _engine(&Engine::Current()), _backend(std::make_unique<HeadlessBackend>()) {
-    _system = _engine->AddSystem(Stage::Render, [this] { Render(); });
+    _system = _engine->AddSystem(Stage::Render, [this] { RenderIfWanted(); });
+    TellUiWhetherWanted();
 }
 
 Renderer::~Renderer() { _engine->RemoveSystem(_system); }
@@ -77,19 +78,34 @@ bool Renderer::UseGl(Window& window) {
     }
     _backend = std::move(gl);
     _headless = false;
+    TellUiWhetherWanted();
     return true;
 }
 
 void Renderer::UseHeadless(glm::ivec2 frameSize) {
     _backend = std::make_unique<HeadlessBackend>(frameSize);
     _headless = true;
+    TellUiWhetherWanted();
 }
 
 void Renderer::UseBackend(std::unique_ptr<RenderBackend> backend) {
     assert(backend && "Renderer::UseBackend: pass a backend, or call UseHeadless");
     _backend = std::move(backend);
     _headless = true;
+    TellUiWhetherWanted();
 }
+
+void Renderer::RequestFrame() {
+    _frameRequested = true;
+    TellUiWhetherWanted();
+}
+
+void Renderer::SetDrawEveryFrame(bool every) {
+    _drawEveryFrame = every;
+    TellUiWhetherWanted();
+}
+
+void Renderer::TellUiWhetherWanted() { _engine->Service<UiBatch>().SetWanted(DrawsThisFrame()); }
 
 // ---------------------------------------------------------------- registration
 
@@ -144,7 +160,19 @@ Camera* Renderer::MainCamera() const {
 
 // ---------------------------------------------------------------- frame
 
+void Renderer::RenderIfWanted() {
+    if (DrawsThisFrame()) {
+        Render();
+    } else {
+        _lastFrameDrawn = false;
+        if (UiBatch* ui = _engine->FindService<UiBatch>()) ui->Clear();
+    }
+    _frameRequested = false;
+    TellUiWhetherWanted();
+}
+
 void Renderer::Render() {
+    _lastFrameDrawn = true;
     ++_frameNumber;
     _stats = {};
     _draws.clear();
@@ -355,6 +383,7 @@ void Renderer::PruneBatches() {
 // ---------------------------------------------------------------- screenshot
 
 bool Renderer::SaveScreenshot(const std::string& path) {
+    if (!_lastFrameDrawn) Render();
     std::vector<std::uint8_t> rgba;
     glm::ivec2 size{0};
     if (!_backend->ReadPixels(rgba, size)) {

@@ -43,6 +43,9 @@ struct DrawRecord {
 // camera's view: opaque meshes grouped by mesh and material into instanced
 // draws, then transparent meshes and effects back to front, then the UI batch
 // (which it clears). Headless until UseGl switches it onto a window.
+// Headless, nobody sees the frame, so the CPU pass runs only on frames that
+// are asked for: after RequestFrame, while SetDrawEveryFrame is on (tests that
+// read the records), and on demand for a screenshot.
 class Renderer : public EngineService {
 public:
     static Renderer& Current() { return Engine::Current().Service<Renderer>(); }
@@ -59,11 +62,21 @@ public:
     // Any other backend (tests record what reaches it); counts as headless.
     void UseBackend(std::unique_ptr<RenderBackend> backend);
     bool IsHeadless() const { return _headless; }
+    // The next frame runs the CPU pass even headless.
+    void RequestFrame();
+    // Headless, every frame runs the CPU pass (off by default).
+    void SetDrawEveryFrame(bool every);
+    // Whether the coming Render stage draws.
+    bool DrawsThisFrame() const { return !_headless || _drawEveryFrame || _frameRequested; }
+    // How many times the CPU pass ran.
+    std::uint64_t DrawnFrames() const { return _frameNumber; }
     glm::ivec2 FrameSize() const { return _backend->FrameSize(); }
     void SetFrustumCulling(bool enabled) { _frustumCulling = enabled; }
 
     // Runs at Stage::Render; call it directly only to draw outside the frame loop.
     void Render();
+    // What the Render stage calls: Render, or nothing on a frame nobody asked for.
+    void RenderIfWanted();
 
     const RenderStats& LastFrameStats() const { return _stats; }
     const std::vector<DrawRecord>& LastFrameDraws() const { return _draws; }
@@ -71,8 +84,9 @@ public:
     const glm::vec4& LastClearColor() const { return _frame.camera.background; }
 
     // Writes the last frame as a PNG. Headless, the picture is the frame size
-    // filled with the clear colour (there is no other picture to give). False
-    // with a log line when the file cannot be written.
+    // filled with the clear colour (there is no other picture to give), drawn
+    // now when the last frame was skipped. False with a log line when the file
+    // cannot be written.
     [[nodiscard]] bool SaveScreenshot(const std::string& path);
 
     Camera* MainCamera() const;
@@ -114,12 +128,16 @@ private:
     void FlushEffects(float depth);
     void FlushTransparentMeshes(std::uint64_t key, float depth);
     void PruneBatches();
+    void TellUiWhetherWanted();
 
     Engine* _engine;
     Engine::SystemId _system = 0;
     std::unique_ptr<RenderBackend> _backend;
     bool _headless = true;
     bool _frustumCulling = true;
+    bool _drawEveryFrame = false;
+    bool _frameRequested = false;
+    bool _lastFrameDrawn = false;
     bool _hasOccluder = false;  // this frame: from the first enabled SphereOccluder
     glm::vec3 _occluderCenter{0.0f};
     float _occluderRadius = 0.0f;

@@ -70,6 +70,11 @@ public:
     std::span<const UiVertex> Vertices() const { return _vertices; }
     std::span<const std::uint32_t> Indices() const { return _indices; }
     std::span<const UiDrawCommand> Commands() const { return _commands; }
+    // Whether this frame's batch will be drawn. A headless renderer that skips
+    // a frame says so beforehand, so the interface need not submit anything.
+    bool Wanted() const { return _wanted; }
+    void SetWanted(bool wanted) { _wanted = wanted; }
+
     // The renderer clears the batch after drawing it.
     void Clear() {
         _vertices.clear();
@@ -82,6 +87,7 @@ private:
     std::vector<UiVertex> _vertices;
     std::vector<std::uint32_t> _indices;
     std::vector<UiDrawCommand> _commands;
+    bool _wanted = true;
 };
 
 }  // namespace tavrill

@@ -155,6 +155,7 @@ void UiSystem::DropUndrawnSubmission(UiBatch& batch) {
 }
 
 void UiSystem::Render(UiBatch& batch) {
+    if (!batch.Wanted()) return;  // a headless frame nobody draws
     DropUndrawnSubmission(batch);
     _lastSubmission = {batch.Vertices().size(), batch.Indices().size(), 0};
     ForEachElement([&](const Element& element) { Submit(batch, element); });

@@ -19,6 +19,7 @@ protected:
     void SetUp() override {
         Random::InitState(7);
         engine.SetFrameTime(0.05);
+        Renderer::Current().SetDrawEveryFrame(true);  // the tests read what each frame drew
         GameObject* cam = GameObject::Create("Main Camera");
         cam->GetTransform().SetPosition({0, 0, -10});
         cam->AddComponent<Camera>();

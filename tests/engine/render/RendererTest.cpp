@@ -40,6 +40,7 @@ protected:
         auto backend = std::make_unique<RecordingBackend>();
         draws = backend->draws;
         renderer().UseBackend(std::move(backend));
+        renderer().SetDrawEveryFrame(true);
         GameObject* object = GameObject::Create("Main Camera");
         object->SetTag("MainCamera");
         object->GetTransform().SetPosition({0, 0, -20});
@@ -231,6 +232,31 @@ TEST_F(RendererTest, KeepsTheLastCameraAndClearColour) {
     camera->SetEnabled(false);
     engine.StepFrames(1);
     EXPECT_FALSE(renderer().LastCamera().valid);
+}
+
+TEST_F(RendererTest, HeadlessDrawsOnlyTheFramesAskedFor) {
+    Spawn(std::make_shared<Mesh>(MeshGenerator::Box()), {0, 0, 0});
+    renderer().SetDrawEveryFrame(false);
+    const std::uint64_t drawn = renderer().DrawnFrames();
+    engine.StepFrames(3);
+    EXPECT_EQ(renderer().DrawnFrames(), drawn);
+    EXPECT_TRUE(draws->empty());
+    EXPECT_FALSE(UiBatch::Current().Wanted()) << "the interface is told not to submit";
+
+    renderer().RequestFrame();
+    EXPECT_TRUE(UiBatch::Current().Wanted());
+    engine.StepFrames(2);
+    EXPECT_EQ(renderer().DrawnFrames(), drawn + 1) << "a request draws one frame";
+    EXPECT_EQ(draws->size(), 1u);
+
+    // A screenshot after skipped frames draws the frame it shows.
+    camera->SetBackgroundColor({1, 0, 0, 1});
+    engine.StepFrames(1);
+    const auto path = (std::filesystem::temp_directory_path() / "tavrill_render_on_demand.png").string();
+    ASSERT_TRUE(renderer().SaveScreenshot(path));
+    EXPECT_EQ(renderer().DrawnFrames(), drawn + 2);
+    EXPECT_EQ(renderer().LastClearColor(), glm::vec4(1, 0, 0, 1));
+    std::filesystem::remove(path);
 }
 
 TEST_F(RendererTest, HeadlessScreenshotIsTheClearColourAtTheFrameSize) {
