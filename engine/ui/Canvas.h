@@ -19,6 +19,8 @@ struct CanvasProjection {
     glm::mat4 toWorld{1.0f};    // world-space: the canvas object's matrix
     UiCamera camera;            // world-space
 
+    bool operator==(const CanvasProjection&) const = default;
+
     // x, y in screen pixels (top-left origin, y down); z <= 0 behind the camera.
     glm::vec3 ToScreen(const glm::vec2& p) const {
         if (!world) return {p.x * scale, screenHeight - p.y * scale, 1.0f};
@@ -58,6 +60,10 @@ public:
 
     // Screen pixels per canvas unit (1 for world-space canvases).
     float ScaleFactor() const;
+    // Screen pixels a canvas unit covers where text is rasterised.
+    float PixelsPerUnit() const {
+        return _renderMode == CanvasRenderMode::WorldSpace ? _textPixelsPerUnit : ScaleFactor();
+    }
     // Size of the root rect in canvas units.
     glm::vec2 Size() const;
     // The root rect's pivot: screen-space canvases put their origin at the

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/UiSystem.h"
 
 namespace tavrill {
 
@@ -10,11 +11,13 @@ UiGroupState CanvasGroup::Apply(const GameObject& object, const UiGroupState& fr
     UiGroupState state = fromParent;
     for (auto& component : object.Components()) {
         auto* group = component->As<CanvasGroup>();
-        if (!group || !group->IsEnabled() || group->IsDestroying()) continue;
-        state = group->_ignoreParentGroups ? group->_state : state.Combined(group->_state);
+        if (group && group->Counts()) state = group->ApplyTo(state);
     }
     return state;
 }
+
+void CanvasGroup::OnEnable() { UiSystem::NoteStructureChange(); }
+void CanvasGroup::OnDisable() { UiSystem::NoteStructureChange(); }
 
 UiGroupState CanvasGroup::EffectiveState(const GameObject& object) {
     std::vector<const GameObject*> chain;

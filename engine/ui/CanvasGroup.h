@@ -12,6 +12,7 @@ struct UiGroupState {
     bool interactable = true;
     bool blocksRaycasts = true;
 
+    bool operator==(const UiGroupState&) const = default;
     UiGroupState Combined(const UiGroupState& inner) const {
         return {alpha * inner.alpha, interactable && inner.interactable, blocksRaycasts && inner.blocksRaycasts};
     }
@@ -32,11 +33,20 @@ public:
     void SetIgnoreParentGroups(bool ignore) { _ignoreParentGroups = ignore; }
 
     const UiGroupState& OwnState() const { return _state; }
+    // Whether the group takes part in the stack (enabled and not being destroyed).
+    bool Counts() const { return IsEnabled() && !IsDestroying(); }
+    // This group on top of what its parents passed down.
+    UiGroupState ApplyTo(const UiGroupState& fromParent) const {
+        return _ignoreParentGroups ? _state : fromParent.Combined(_state);
+    }
     // The groups on this object: what it passes to its children given what
     // its parent passed down.
     static UiGroupState Apply(const GameObject& object, const UiGroupState& fromParent);
     // The effective state of an object, from every group on it and above it.
     static UiGroupState EffectiveState(const GameObject& object);
+
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     UiGroupState _state;

@@ -50,7 +50,7 @@ glm::vec2 EdgePoint(const UiRect& rect, const glm::vec2& direction) {
 
 }  // namespace
 
-void Image::SetFillAmount(float amount) { _fillAmount = Math::Clamp01(amount); }
+void Image::SetFillAmount(float amount) { SetMeshInput(_fillAmount, Math::Clamp01(amount)); }
 
 UiRect Image::DrawnRect(const UiRect& rect) const {
     if (!_preserveAspect || _type == ImageType::Sliced || rect.size.y <= 0.0f) return rect;

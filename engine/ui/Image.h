@@ -19,22 +19,22 @@ enum class FillOrigin { Left, Right, Bottom, Top };
 class Image : public Graphic {
 public:
     const UiSprite& Sprite() const { return _sprite; }
-    void SetSprite(const UiSprite& sprite) { _sprite = sprite; }
+    void SetSprite(const UiSprite& sprite) { SetMeshInput(_sprite, sprite); }
     ImageType Type() const { return _type; }
-    void SetType(ImageType type) { _type = type; }
+    void SetType(ImageType type) { SetMeshInput(_type, type); }
     FillMethod Method() const { return _fillMethod; }
-    void SetFillMethod(FillMethod method) { _fillMethod = method; }
+    void SetFillMethod(FillMethod method) { SetMeshInput(_fillMethod, method); }
     FillOrigin Origin() const { return _fillOrigin; }
-    void SetFillOrigin(FillOrigin origin) { _fillOrigin = origin; }
+    void SetFillOrigin(FillOrigin origin) { SetMeshInput(_fillOrigin, origin); }
     bool FillClockwise() const { return _fillClockwise; }
-    void SetFillClockwise(bool clockwise) { _fillClockwise = clockwise; }
+    void SetFillClockwise(bool clockwise) { SetMeshInput(_fillClockwise, clockwise); }
     float FillAmount() const { return _fillAmount; }
     void SetFillAmount(float amount);  // clamped to 0..1
     bool PreserveAspect() const { return _preserveAspect; }
-    void SetPreserveAspect(bool preserve) { _preserveAspect = preserve; }
+    void SetPreserveAspect(bool preserve) { SetMeshInput(_preserveAspect, preserve); }
     // Canvas units per sprite pixel of a 9-slice border.
     float BorderScale() const { return _borderScale; }
-    void SetBorderScale(float scale) { _borderScale = scale; }
+    void SetBorderScale(float scale) { SetMeshInput(_borderScale, scale); }
 
     void PopulateMesh(UiMesh& mesh, const UiRect& rect, float pixelsPerUnit) override;
 

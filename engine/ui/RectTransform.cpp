@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/MathUtil.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
 
 namespace tavrill {
 namespace {
@@ -55,6 +56,16 @@ RectTransform::Layout RectTransform::LayoutIn(const glm::vec2& parentSize, const
                       glm::scale(glm::mat4(1.0f), scale);
     return layout;
 }
+
+RectTransform::LayoutInputs RectTransform::Inputs() const {
+    const Transform& t = GetTransform();
+    return {_anchorMin,   _anchorMax,        _pivot,        _anchoredPosition, _sizeDelta,
+            _visualScale, t.LocalRotation(), t.LocalScale()};
+}
+
+void RectTransform::OnEnable() { UiSystem::NoteStructureChange(); }
+void RectTransform::OnDisable() { UiSystem::NoteStructureChange(); }
+void RectTransform::OnTransformParentChanged() { UiSystem::NoteStructureChange(); }
 
 glm::vec2 RectTransform::Size() const {
     if (const Canvas* canvas = RootCanvasOf(*this)) return canvas->Size();

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -82,6 +83,20 @@ public:
         glm::mat4 toParent{1.0f};
     };
     Layout LayoutIn(const glm::vec2& parentSize, const glm::vec2& parentPivot, bool withVisualScale) const;
+    // Everything LayoutIn reads of this element: a cache that kept the same
+    // inputs keeps its layout.
+    struct LayoutInputs {
+        glm::vec2 anchorMin{0.0f}, anchorMax{0.0f}, pivot{0.0f}, anchoredPosition{0.0f}, sizeDelta{0.0f};
+        float visualScale = 1.0f;
+        glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 localScale{1.0f};
+        bool operator==(const LayoutInputs&) const = default;
+    };
+    LayoutInputs Inputs() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnTransformParentChanged() override;
 
     // Nearest ancestor element (not this one); null at a canvas root.
     RectTransform* ParentRect() const;

@@ -14,6 +14,7 @@ void Text::SetContent(std::string utf8) {
     _content = std::move(utf8);
     _codepoints = DecodeUtf8(_content);
     _cache.valid = false;
+    MarkMeshStale();
 }
 
 void Text::SetBestFit(bool enabled, float minSize, float maxSize) {
@@ -21,6 +22,7 @@ void Text::SetBestFit(bool enabled, float minSize, float maxSize) {
     _minSize = minSize;
     _maxSize = std::max(minSize, maxSize);
     _cache.valid = false;
+    MarkMeshStale();
 }
 
 const Text::LayoutCache& Text::LayoutFor(const UiRect& rect) const {

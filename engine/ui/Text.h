@@ -12,21 +12,21 @@ public:
     const std::string& Content() const { return _content; }
     void SetContent(std::string utf8);
     FontStyle Font() const { return _style.font; }
-    void SetFont(FontStyle font) { _style.font = font; }
+    void SetFont(FontStyle font) { SetMeshInput(_style.font, font); }
     float FontSize() const { return _style.size; }
-    void SetFontSize(float size) { _style.size = size; }
+    void SetFontSize(float size) { SetMeshInput(_style.size, size); }
     TextAnchor Alignment() const { return _style.alignment; }
-    void SetAlignment(TextAnchor alignment) { _style.alignment = alignment; }
+    void SetAlignment(TextAnchor alignment) { SetMeshInput(_style.alignment, alignment); }
     bool Wrap() const { return _style.wrap; }
-    void SetWrap(bool wrap) { _style.wrap = wrap; }
+    void SetWrap(bool wrap) { SetMeshInput(_style.wrap, wrap); }
     float LineSpacing() const { return _style.lineSpacing; }
-    void SetLineSpacing(float spacing) { _style.lineSpacing = spacing; }
+    void SetLineSpacing(float spacing) { SetMeshInput(_style.lineSpacing, spacing); }
 
     // An outline drawn behind the glyphs, width in canvas units (0: none).
     const glm::vec4& OutlineColor() const { return _outlineColor; }
-    void SetOutlineColor(const glm::vec4& color) { _outlineColor = color; }
+    void SetOutlineColor(const glm::vec4& color) { SetMeshInput(_outlineColor, color); }
     float OutlineWidth() const { return _outlineWidth; }
-    void SetOutlineWidth(float width) { _outlineWidth = width; }
+    void SetOutlineWidth(float width) { SetMeshInput(_outlineWidth, width); }
 
     // Best fit: the largest whole size in [min, max] at which the text fits the rect.
     bool BestFit() const { return _bestFit; }

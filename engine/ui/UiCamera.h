@@ -12,6 +12,8 @@ struct UiCamera {
     glm::mat4 viewProjection{1.0f};
     glm::vec2 viewport{0.0f};  // pixels
 
+    bool operator==(const UiCamera&) const = default;
+
     // x, y in screen pixels (top-left origin, y down); z is the clip w, which
     // is <= 0 for points behind the camera.
     glm::vec3 WorldToScreen(const glm::vec3& world) const {

@@ -15,6 +15,8 @@ struct UiSprite {
     glm::vec2 pixelSize{1.0f};  // region size in texture pixels
     glm::vec4 border{0.0f};     // 9-slice insets in pixels: left, bottom, right, top
 
+    bool operator==(const UiSprite&) const = default;
+
     float Aspect() const { return pixelSize.y > 0.0f ? pixelSize.x / pixelSize.y : 1.0f; }
     // uv of a point given as a fraction of the region (x right, y up).
     glm::vec2 UvAt(const glm::vec2& fraction) const {

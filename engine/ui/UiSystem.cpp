@@ -1,9 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
-#include <cmath>
-
-#include <glm/common.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -19,8 +16,28 @@ bool IsRootCanvas(const Canvas& canvas) {
     return true;
 }
 
-float PixelsPerUnit(const Canvas& canvas) {
-    return canvas.RenderMode() == CanvasRenderMode::WorldSpace ? canvas.TextPixelsPerUnit() : canvas.ScaleFactor();
+// World-space canvases first, farthest first; then by sort order and age.
+template <class T, class CanvasOf>
+void SortForDrawing(std::vector<T>& items, const UiCamera& camera, CanvasOf canvasOf) {
+    struct Keyed {
+        T item;
+        bool world;
+        float depth;
+    };
+    std::vector<Keyed> keyed;
+    for (const T& item : items) {
+        const Canvas& canvas = canvasOf(item);
+        const bool world = canvas.RenderMode() == CanvasRenderMode::WorldSpace;
+        keyed.push_back({item, world, world ? camera.WorldToScreen(canvas.GetTransform().Position()).z : 0.0f});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        if (a.world != b.world) return a.world;
+        const Canvas &ca = canvasOf(a.item), &cb = canvasOf(b.item);
+        if (ca.SortOrder() != cb.SortOrder()) return ca.SortOrder() < cb.SortOrder();
+        if (a.depth != b.depth) return a.depth > b.depth;  // farther first
+        return ca.CreationIndex() < cb.CreationIndex();
+    });
+    for (std::size_t i = 0; i < items.size(); ++i) items[i] = keyed[i].item;
 }
 
 }  // namespace
@@ -33,9 +50,21 @@ UiSystem::UiSystem() : _engine(Engine::Current()) {
 UiSystem::~UiSystem() { _engine.RemoveSystem(_renderSystem); }
 
 void UiSystem::Register(Canvas* canvas) {
-    if (std::find(_canvases.begin(), _canvases.end(), canvas) == _canvases.end()) _canvases.push_back(canvas);
+    auto same = [&](const CanvasEntry& e) { return e.canvas == canvas; };
+    if (std::find_if(_canvases.begin(), _canvases.end(), same) == _canvases.end())
+        _canvases.push_back({canvas, true, nullptr});
+    _structureChanged = true;
 }
-void UiSystem::Unregister(Canvas* canvas) { std::erase(_canvases, canvas); }
+
+void UiSystem::Unregister(Canvas* canvas) {
+    std::erase_if(_canvases, [&](const CanvasEntry& e) { return e.canvas == canvas; });
+    _structureChanged = true;
+}
+
+void UiSystem::NoteStructureChange() {
+    if (!Engine::HasCurrent() || Engine::Current().IsShuttingDown()) return;
+    if (auto* system = Engine::Current().FindService<UiSystem>()) system->_structureChanged = true;
+}
 
 std::array<glm::vec2, 4> UiSystem::Element::ScreenCorners() const {
     const glm::vec2 local[4] = {rect.min, {rect.min.x, rect.Max().y}, rect.Max(), {rect.Max().x, rect.min.y}};
@@ -49,28 +78,22 @@ bool UiSystem::Element::Visible() const {
     return projection->ToScreen(glm::vec2(toCanvas * glm::vec4(rect.Center(), 0.0f, 1.0f))).z > 0.0f;
 }
 
-std::vector<Canvas*> UiSystem::CanvasesInDrawOrder() const {
-    struct Entry {
-        Canvas* canvas;
-        bool world;
-        float depth;
-    };
-    std::vector<Entry> entries;
-    for (Canvas* canvas : _canvases) {
-        if (!canvas->IsActiveAndEnabled() || !IsRootCanvas(*canvas)) continue;
-        const bool world = canvas->RenderMode() == CanvasRenderMode::WorldSpace;
-        const float depth = world ? _camera.WorldToScreen(canvas->GetTransform().Position()).z : 0.0f;
-        entries.push_back({canvas, world, depth});
+std::vector<UiSystem::CanvasEntry*> UiSystem::EntriesInDrawOrder(bool rootsKnown) {
+    std::vector<CanvasEntry*> entries;
+    for (CanvasEntry& e : _canvases) {
+        if (!rootsKnown) e.root = IsRootCanvas(*e.canvas);
+        if (e.root && e.canvas->IsActiveAndEnabled()) entries.push_back(&e);
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.world != b.world) return a.world;
-        if (a.canvas->SortOrder() != b.canvas->SortOrder()) return a.canvas->SortOrder() < b.canvas->SortOrder();
-        if (a.depth != b.depth) return a.depth > b.depth;  // farther first
-        return a.canvas->CreationIndex() < b.canvas->CreationIndex();
-    });
-    std::vector<Canvas*> out;
-    for (auto& e : entries) out.push_back(e.canvas);
-    return out;
+    SortForDrawing(entries, _camera, [](const CanvasEntry* e) -> const Canvas& { return *e->canvas; });
+    return entries;
+}
+
+std::vector<Canvas*> UiSystem::CanvasesInDrawOrder() const {
+    std::vector<Canvas*> canvases;
+    for (const CanvasEntry& e : _canvases)
+        if (e.canvas->IsActiveAndEnabled() && IsRootCanvas(*e.canvas)) canvases.push_back(e.canvas);
+    SortForDrawing(canvases, _camera, [](const Canvas* c) -> const Canvas& { return *c; });
+    return canvases;
 }
 
 void UiSystem::ForEachElement(const std::function<void(const Element&)>& visit) const {
@@ -125,23 +148,6 @@ void UiSystem::VisitGraphics(const GameObject& object, const Element& element,
     }
 }
 
-// A screen-space element with no rotation or scale of its own: each glyph
-// then covers exactly the pixels it was rasterised at.
-bool UiSystem::IsAxisAlignedAtScale(const Element& element) const {
-    if (element.canvas->RenderMode() != CanvasRenderMode::ScreenSpace) return false;
-    const glm::mat4& m = element.drawToCanvas;
-    constexpr float kTolerance = 1e-4f;
-    return std::abs(m[0][0] - 1.0f) < kTolerance && std::abs(m[1][1] - 1.0f) < kTolerance &&
-           std::abs(m[0][1]) < kTolerance && std::abs(m[1][0]) < kTolerance;
-}
-
-void UiSystem::SnapQuadsToPixels() {
-    for (std::size_t i = 0; i + 3 < _screenVertices.size(); i += 4) {
-        const glm::vec2 shift = glm::round(_screenVertices[i].position) - _screenVertices[i].position;
-        for (std::size_t k = 0; k < 4; ++k) _screenVertices[i + k].position += shift;
-    }
-}
-
 // With no renderer (a headless game test) nobody clears the batch; the
 // previous frame's triangles still being there means they were never drawn,
 // so they go rather than piling up frame after frame.
@@ -158,40 +164,27 @@ void UiSystem::Render(UiBatch& batch) {
     if (!batch.Wanted()) return;  // a headless frame nobody draws
     DropUndrawnSubmission(batch);
     _lastSubmission = {batch.Vertices().size(), batch.Indices().size(), 0};
-    ForEachElement([&](const Element& element) { Submit(batch, element); });
+    const UiFonts* fonts = _engine.FindService<UiFonts>();
+    const std::uint32_t meshGeneration = fonts ? fonts->Generation() : 0;
+    for (CanvasEntry* entry : EntriesInDrawOrder(!_structureChanged)) SubmitCanvas(*entry, batch, meshGeneration);
+    _structureChanged = false;
     _lastSubmission.indexCount = batch.Indices().size() - _lastSubmission.firstIndex;
     _lastEndVertex = batch.Vertices().size() > _lastSubmission.firstVertex ? batch.Vertices().size() : 0;
     if (_lastEndVertex) _lastFirstVertex = batch.Vertices()[_lastSubmission.firstVertex];
-    if (auto* fonts = _engine.FindService<UiFonts>()) fonts->UploadChangedPages(batch);
+    // The fonts may have come to be while the text was built.
+    if (auto* loaded = _engine.FindService<UiFonts>()) loaded->UploadChangedPages(batch);
 }
 
-void UiSystem::Submit(UiBatch& batch, const Element& element) {
-    if (element.group.alpha <= 0.0f) return;
-    _mesh.Clear();
-    element.graphic->PopulateMesh(_mesh, element.rect, PixelsPerUnit(*element.canvas));
-    if (_mesh.indices.empty()) return;
-    const glm::vec4 tint = element.graphic->Tint() * glm::vec4(1.0f, 1.0f, 1.0f, element.group.alpha);
-    _screenVertices.clear();
-    for (const UiVertex& v : _mesh.vertices) {
-        const glm::vec2 canvasPoint = glm::vec2(element.drawToCanvas * glm::vec4(v.position, 0.0f, 1.0f));
-        const glm::vec3 screen = element.projection->ToScreen(canvasPoint);
-        if (screen.z <= 0.0f) return;  // behind the camera: the whole graphic is skipped
-        _screenVertices.push_back({glm::vec2(screen), v.uv, v.color * tint});
+void UiSystem::SubmitCanvas(CanvasEntry& entry, UiBatch& batch, std::uint32_t meshGeneration) {
+    if (!entry.cache) entry.cache = std::make_unique<CanvasDrawCache>(_rebuildStats);
+    CanvasDrawCache& cache = *entry.cache;
+    if (_structureChanged || !cache.Walked()) cache.Restructure(*entry.canvas);
+    if (!cache.Refresh(*entry.canvas, meshGeneration)) {
+        // Something went without a word (destroyed outside the frame): walk again.
+        cache.Restructure(*entry.canvas);
+        if (!cache.Refresh(*entry.canvas, meshGeneration)) return;
     }
-    if (_mesh.pixelQuads && IsAxisAlignedAtScale(element)) SnapQuadsToPixels();
-    if (_mesh.sections.empty()) _mesh.sections.push_back({});
-    const std::span<const UiVertex> screen(_screenVertices);
-    for (std::size_t s = 0; s < _mesh.sections.size(); ++s) {
-        const auto& section = _mesh.sections[s];
-        const bool last = s + 1 == _mesh.sections.size();
-        const std::size_t vertexEnd = last ? screen.size() : _mesh.sections[s + 1].firstVertex;
-        const std::size_t indexEnd = last ? _mesh.indices.size() : _mesh.sections[s + 1].firstIndex;
-        _sectionIndices.clear();
-        for (std::size_t i = section.firstIndex; i < indexEnd; ++i)
-            _sectionIndices.push_back(_mesh.indices[i] - section.firstVertex);
-        batch.Submit(section.texture, screen.subspan(section.firstVertex, vertexEnd - section.firstVertex),
-                     _sectionIndices);
-    }
+    cache.Submit(batch);
 }
 
 }  // namespace tavrill

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -10,10 +11,10 @@
 #include "engine/core/Engine.h"
 #include "engine/render/UiBatch.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasDrawCache.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiCamera.h"
-#include "engine/ui/UiMesh.h"
 
 namespace tavrill {
 
@@ -23,7 +24,9 @@ class Graphic;
 // frame, at Stage::Render order kRenderOrder, before the renderer draws the
 // batch (order 0) and clears it. Each frame the app tells it the screen size
 // in pixels and the camera world-space canvases are seen through, and hands
-// pointers, typed text and editing keys to UiEventSystem.
+// pointers, typed text and editing keys to UiEventSystem. Each canvas keeps
+// its layout and triangles (CanvasDrawCache) and redoes only what changed;
+// elements that appear, go or move in the tree say so (NoteStructureChange).
 class UiSystem : public EngineService {
 public:
     static constexpr int kRenderOrder = -100;
@@ -66,24 +69,35 @@ public:
     void Register(Canvas* canvas);
     void Unregister(Canvas* canvas);
 
+    // An element, graphic or canvas group was enabled, disabled or moved to
+    // another parent: the canvases walk their trees again before drawing.
+    static void NoteStructureChange();
+    const UiRebuildStats& RebuildStats() const { return _rebuildStats; }
+    void ResetRebuildStats() { _rebuildStats = {}; }
+
 private:
+    struct CanvasEntry {
+        Canvas* canvas = nullptr;
+        bool root = true;
+        std::unique_ptr<CanvasDrawCache> cache;
+    };
+
     void VisitChildren(const Transform& parent, const Element& parentElement, const glm::vec2& parentSize,
                        const glm::vec2& parentPivot, const std::function<void(const Element&)>& visit) const;
     void VisitGraphics(const GameObject& object, const Element& element,
                        const std::function<void(const Element&)>& visit) const;
-    void Submit(UiBatch& batch, const Element& element);
     void DropUndrawnSubmission(UiBatch& batch);
-    bool IsAxisAlignedAtScale(const Element& element) const;
-    void SnapQuadsToPixels();
+    // CanvasesInDrawOrder, with the root flags kept since the last structure change.
+    std::vector<CanvasEntry*> EntriesInDrawOrder(bool rootsKnown);
+    void SubmitCanvas(CanvasEntry& entry, UiBatch& batch, std::uint32_t meshGeneration);
 
     Engine& _engine;
     Engine::SystemId _renderSystem = 0;
     glm::vec2 _screenSize{540.0f, 960.0f};
     UiCamera _camera;
-    std::vector<Canvas*> _canvases;
-    UiMesh _mesh;
-    std::vector<UiVertex> _screenVertices;
-    std::vector<std::uint32_t> _sectionIndices;
+    std::vector<CanvasEntry> _canvases;
+    bool _structureChanged = true;
+    UiRebuildStats _rebuildStats;
     Submission _lastSubmission;
     std::size_t _lastEndVertex = 0;
     UiVertex _lastFirstVertex{};

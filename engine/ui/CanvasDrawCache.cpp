@@ -1,0 +1,303 @@
+#include "engine/ui/CanvasDrawCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <unordered_map>
+
+#include <glm/common.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/UiBatch.h"
+#include "engine/ui/Graphic.h"
+
+namespace tavrill {
+namespace {
+
+bool SameRect(const UiRect& a, const UiRect& b) { return a.min == b.min && a.size == b.size; }
+
+// A screen-space element with no rotation or scale of its own: each glyph
+// then covers exactly the pixels it was rasterised at.
+bool IsAxisAlignedAtScale(CanvasRenderMode mode, const glm::mat4& m) {
+    if (mode != CanvasRenderMode::ScreenSpace) return false;
+    constexpr float kTolerance = 1e-4f;
+    return std::abs(m[0][0] - 1.0f) < kTolerance && std::abs(m[1][1] - 1.0f) < kTolerance &&
+           std::abs(m[0][1]) < kTolerance && std::abs(m[1][0]) < kTolerance;
+}
+
+void SnapQuadsToPixels(std::vector<UiVertex>& vertices) {
+    for (std::size_t i = 0; i + 3 < vertices.size(); i += 4) {
+        const glm::vec2 shift = glm::round(vertices[i].position) - vertices[i].position;
+        for (std::size_t k = 0; k < 4; ++k) vertices[i + k].position += shift;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- structure
+
+void CanvasDrawCache::Restructure(Canvas& canvas) {
+    ++_stats.structureWalks;
+    std::vector<Node> oldNodes = std::move(_nodes);
+    std::vector<Item> oldItems = std::move(_items);
+    std::vector<GroupSeen> oldGroups = std::move(_groups);
+    _nodes.clear();
+    _items.clear();
+    _groups.clear();
+
+    // The root takes every group from the top of its hierarchy down to the canvas.
+    GameObject& root = *canvas.GetGameObject();
+    std::vector<GameObject*> chain;
+    for (Transform* t = root.GetTransform().Parent(); t; t = t->Parent()) chain.push_back(t->GetGameObject());
+    Node& rootNode = _nodes.emplace_back();
+    rootNode.object = &root;
+    rootNode.seenObject = &root;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        for (auto& component : (*it)->Components())
+            if (auto* group = component->As<CanvasGroup>())
+                _groups.push_back({group, group, group->OwnState(), group->IgnoreParentGroups(), group->Counts()});
+    AddNode(root, nullptr, -1);
+    WalkChildren(root, 0);
+
+    // Keep what was known of elements still under the same parent, so their
+    // snapshots say what changed since the last frame.
+    std::unordered_map<const GameObject*, std::size_t> oldNodeOf;
+    for (std::size_t i = 0; i < oldNodes.size(); ++i) oldNodeOf.emplace(oldNodes[i].seenObject, i);
+    for (std::size_t i = 0; i < _nodes.size(); ++i) {
+        Node& node = _nodes[i];
+        auto found = oldNodeOf.find(node.seenObject);
+        if (found == oldNodeOf.end()) continue;
+        const Node& old = oldNodes[found->second];
+        const GameObject* parent = node.parent < 0 ? nullptr : _nodes[node.parent].seenObject;
+        const GameObject* oldParent = old.parent < 0 ? nullptr : oldNodes[old.parent].seenObject;
+        if (parent != oldParent || old.seenElement != node.seenElement || old.groupCount != node.groupCount) continue;
+        bool sameGroups = true;
+        for (std::uint32_t g = 0; g < node.groupCount; ++g)
+            sameGroups = sameGroups && oldGroups[old.firstGroup + g].seen == _groups[node.firstGroup + g].seen;
+        if (!sameGroups) continue;
+        for (std::uint32_t g = 0; g < node.groupCount; ++g) {
+            GroupSeen& seen = _groups[node.firstGroup + g];
+            const GroupSeen& before = oldGroups[old.firstGroup + g];
+            seen.state = before.state;
+            seen.ignoreParents = before.ignoreParents;
+            seen.counts = before.counts;
+        }
+        node.inputs = old.inputs;
+        node.laidOut = old.laidOut;
+        node.rect = old.rect;
+        node.pivot = old.pivot;
+        node.toCanvas = old.toCanvas;
+        node.drawToCanvas = old.drawToCanvas;
+        node.group = old.group;
+        node.kept = true;
+    }
+    std::unordered_map<const Graphic*, std::size_t> oldItemOf;
+    for (std::size_t i = 0; i < oldItems.size(); ++i) oldItemOf.emplace(oldItems[i].seenGraphic, i);
+    for (Item& item : _items) {
+        auto found = oldItemOf.find(item.seenGraphic);
+        if (found == oldItemOf.end() || !_nodes[item.node].kept) continue;
+        item.version = oldItems[found->second].version;
+        item.screen = std::move(oldItems[found->second].screen);
+    }
+    _walked = true;
+}
+
+void CanvasDrawCache::WalkChildren(GameObject& parent, int parentNode) {
+    for (Transform* child : parent.GetTransform().Children()) {
+        GameObject& object = *child->GetGameObject();
+        if (!object.ActiveInHierarchy()) continue;
+        AddNode(object, object.GetComponent<RectTransform>(), parentNode);
+        WalkChildren(object, static_cast<int>(_nodes.size()) - 1);
+    }
+}
+
+// The root node is already there (with its groups) when it is passed here with parent -1.
+void CanvasDrawCache::AddNode(GameObject& object, RectTransform* element, int parent) {
+    const int index = parent < 0 ? 0 : static_cast<int>(_nodes.size());
+    if (parent >= 0) {
+        Node& node = _nodes.emplace_back();
+        node.object = &object;
+        node.seenObject = &object;
+        node.element = element;
+        node.seenElement = element;
+        node.parent = parent;
+        node.firstGroup = static_cast<std::uint32_t>(_groups.size());
+    }
+    for (auto& component : object.Components()) {
+        if (auto* group = component->As<CanvasGroup>())
+            _groups.push_back({group, group, group->OwnState(), group->IgnoreParentGroups(), group->Counts()});
+        auto* graphic = component->As<Graphic>();
+        if (graphic && graphic->IsActiveAndEnabled() && !graphic->IsDestroying())
+            _items.push_back({graphic, graphic, index, 0, {}});
+    }
+    Node& node = _nodes[index];
+    node.groupCount = static_cast<std::uint32_t>(_groups.size()) - node.firstGroup;
+}
+
+// ---------------------------------------------------------------- refresh
+
+bool CanvasDrawCache::StillThere() const {
+    for (std::size_t i = 0; i < _nodes.size(); ++i) {
+        const Node& node = _nodes[i];
+        const GameObject* object = node.object.Get();
+        if (!object || (i > 0 && !object->ActiveInHierarchy())) return false;
+        if (node.seenElement) {
+            const RectTransform* element = node.element.Get();
+            if (!element || element->IsDestroying()) return false;
+        }
+    }
+    for (const GroupSeen& seen : _groups)
+        if (!seen.group.Get()) return false;
+    for (const Item& item : _items) {
+        const Graphic* graphic = item.graphic.Get();
+        if (!graphic || !graphic->IsActiveAndEnabled() || graphic->IsDestroying()) return false;
+    }
+    return true;
+}
+
+bool CanvasDrawCache::Refresh(Canvas& canvas, std::uint32_t meshGeneration) {
+    if (!StillThere()) return false;
+    RefreshRoot(canvas, meshGeneration);
+    for (std::size_t i = 1; i < _nodes.size(); ++i) RefreshNode(_nodes[i]);
+    for (Item& item : _items) RefreshItem(item, *item.graphic.Get(), meshGeneration);
+    for (Node& node : _nodes) node.kept = false;
+    return true;
+}
+
+bool CanvasDrawCache::RefreshGroups(Node& node, const UiGroupState& fromParent, bool parentRegrouped) {
+    bool changed = !node.laidOut || parentRegrouped;
+    for (std::uint32_t g = 0; g < node.groupCount; ++g) {
+        GroupSeen& seen = _groups[node.firstGroup + g];
+        const CanvasGroup& group = *seen.group.Get();
+        const GroupSeen now{{}, seen.seen, group.OwnState(), group.IgnoreParentGroups(), group.Counts()};
+        if (now == seen) continue;
+        changed = true;
+        seen.state = now.state;
+        seen.ignoreParents = now.ignoreParents;
+        seen.counts = now.counts;
+    }
+    if (!changed) return false;
+    UiGroupState state = fromParent;
+    for (std::uint32_t g = 0; g < node.groupCount; ++g) {
+        const GroupSeen& seen = _groups[node.firstGroup + g];
+        if (seen.counts) state = seen.ignoreParents ? seen.state : state.Combined(seen.state);
+    }
+    if (node.groupCount > 0) ++_stats.groupStates;
+    const bool differs = !node.laidOut || !(state == node.group);
+    node.group = state;
+    return differs;
+}
+
+void CanvasDrawCache::RefreshRoot(Canvas& canvas, std::uint32_t meshGeneration) {
+    Node& root = _nodes[0];
+    const CanvasProjection projection = canvas.Projection();
+    const float pixelsPerUnit = canvas.PixelsPerUnit();
+    _projectionChanged = !root.laidOut || !(projection == _projection) || canvas.RenderMode() != _mode;
+    _meshInputsChanged = !root.laidOut || pixelsPerUnit != _pixelsPerUnit || meshGeneration != _meshGeneration;
+    _projection = projection;
+    _mode = canvas.RenderMode();
+    _pixelsPerUnit = pixelsPerUnit;
+    _meshGeneration = meshGeneration;
+
+    const glm::vec2 size = canvas.Size(), pivot = canvas.RootPivot();
+    const UiRect rect{-pivot * size, size};
+    root.moved = !root.laidOut || !SameRect(rect, root.rect) || pivot != root.pivot;
+    if (root.moved) ++_stats.layouts;
+    root.rect = rect;
+    root.pivot = pivot;
+    root.regrouped = RefreshGroups(root, UiGroupState{}, false);
+    root.laidOut = true;
+}
+
+void CanvasDrawCache::RefreshNode(Node& node) {
+    const Node& parent = _nodes[node.parent];
+    RectTransform* rect = node.element.Get();
+    bool inputsChanged = false;
+    if (rect) {
+        const RectTransform::LayoutInputs inputs = rect->Inputs();
+        inputsChanged = !(inputs == node.inputs);
+        node.inputs = inputs;
+    }
+    node.moved = false;
+    if (!node.laidOut || parent.moved || inputsChanged) {
+        UiRect laid = parent.rect;
+        glm::vec2 pivot = parent.pivot;
+        glm::mat4 toCanvas = parent.toCanvas, drawToCanvas = parent.drawToCanvas;
+        if (rect) {
+            ++_stats.layouts;
+            const auto layout = rect->LayoutIn(parent.rect.size, parent.pivot, false);
+            const auto drawLayout = rect->LayoutIn(parent.rect.size, parent.pivot, true);
+            pivot = rect->Pivot();
+            laid = {-pivot * layout.size, layout.size};
+            toCanvas = parent.toCanvas * layout.toParent;
+            drawToCanvas = parent.drawToCanvas * drawLayout.toParent;
+        }
+        node.moved = !node.laidOut || !SameRect(laid, node.rect) || pivot != node.pivot || toCanvas != node.toCanvas ||
+                     drawToCanvas != node.drawToCanvas;
+        node.rect = laid;
+        node.pivot = pivot;
+        node.toCanvas = toCanvas;
+        node.drawToCanvas = drawToCanvas;
+    }
+    node.regrouped = RefreshGroups(node, parent.group, parent.regrouped);
+    node.laidOut = true;
+}
+
+void CanvasDrawCache::RefreshItem(Item& item, Graphic& graphic, std::uint32_t meshGeneration) {
+    const Node& node = _nodes[item.node];
+    if (!node.moved && !node.regrouped && !_projectionChanged && !_meshInputsChanged &&
+        item.version == graphic.Version())
+        return;
+    bool rebuilt = false;
+    const UiMesh& mesh = graphic.MeshFor(node.rect, _pixelsPerUnit, meshGeneration, rebuilt);
+    if (rebuilt) ++_stats.meshes;
+    Project(item, graphic, mesh, node);
+    item.version = graphic.Version();
+}
+
+// Moves the element-space triangles onto the screen with the tint and the
+// groups' alpha; a graphic with a vertex behind the camera is skipped whole.
+void CanvasDrawCache::Project(Item& item, const Graphic& graphic, const UiMesh& mesh, const Node& node) {
+    ++_stats.projections;
+    UiMesh& screen = item.screen;
+    screen.Clear();
+    if (node.group.alpha <= 0.0f || mesh.indices.empty()) return;
+    const glm::vec4 tint = graphic.Tint() * glm::vec4(1.0f, 1.0f, 1.0f, node.group.alpha);
+    for (const UiVertex& v : mesh.vertices) {
+        const glm::vec2 canvasPoint = glm::vec2(node.drawToCanvas * glm::vec4(v.position, 0.0f, 1.0f));
+        const glm::vec3 onScreen = _projection.ToScreen(canvasPoint);
+        if (onScreen.z <= 0.0f) {
+            screen.Clear();
+            return;
+        }
+        screen.vertices.push_back({glm::vec2(onScreen), v.uv, v.color * tint});
+    }
+    if (mesh.pixelQuads && IsAxisAlignedAtScale(_mode, node.drawToCanvas)) SnapQuadsToPixels(screen.vertices);
+    screen.sections = mesh.sections;
+    if (screen.sections.empty()) screen.sections.push_back({});
+    for (std::size_t s = 0; s < screen.sections.size(); ++s) {
+        const auto& section = screen.sections[s];
+        const std::size_t indexEnd =
+            s + 1 == screen.sections.size() ? mesh.indices.size() : screen.sections[s + 1].firstIndex;
+        for (std::size_t i = section.firstIndex; i < indexEnd; ++i)
+            screen.indices.push_back(mesh.indices[i] - section.firstVertex);
+    }
+}
+
+void CanvasDrawCache::Submit(UiBatch& batch) const {
+    for (const Item& item : _items) {
+        const UiMesh& screen = item.screen;
+        const std::span<const UiVertex> vertices(screen.vertices);
+        const std::span<const std::uint32_t> indices(screen.indices);
+        for (std::size_t s = 0; s < screen.sections.size(); ++s) {
+            const auto& section = screen.sections[s];
+            const bool last = s + 1 == screen.sections.size();
+            const std::size_t vertexEnd = last ? vertices.size() : screen.sections[s + 1].firstVertex;
+            const std::size_t indexEnd = last ? indices.size() : screen.sections[s + 1].firstIndex;
+            batch.Submit(section.texture, vertices.subspan(section.firstVertex, vertexEnd - section.firstVertex),
+                         indices.subspan(section.firstIndex, indexEnd - section.firstIndex));
+        }
+    }
+}
+
+}  // namespace tavrill

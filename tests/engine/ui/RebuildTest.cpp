@@ -1,0 +1,151 @@
+#include <functional>
+#include <vector>
+
+#include "UiFixture.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+
+using namespace tavrill;
+using namespace tavrill::test;
+
+namespace {
+
+// A HUD in small: a fading panel holding a caption and an icon, and a
+// counter beside it that changes every frame.
+struct Hud {
+    RectTransform* panel = nullptr;
+    CanvasGroup* panelGroup = nullptr;
+    Text* caption = nullptr;
+    Image* icon = nullptr;
+    Text* counter = nullptr;
+
+    explicit Hud(Canvas& canvas) {
+        panel = CreateUiElement("Panel", &canvas.GetTransform());
+        panel->SetAnchors({0, 0}, {0, 0});
+        panel->SetAnchoredPosition({300, 1500});
+        panel->SetSizeDelta({400, 200});
+        panel->GetGameObject()->AddComponent<Image>();
+        panelGroup = panel->GetGameObject()->AddComponent<CanvasGroup>();
+        caption = Label(panel->GetTransform(), {0, 40}, "Chop trees");
+        RectTransform* iconRect = CreateUiElement("Icon", &panel->GetTransform());
+        iconRect->SetSizeDelta({64, 64});
+        icon = iconRect->GetGameObject()->AddComponent<Image>();
+        counter = Label(canvas.GetTransform(), {800, 1500}, "12");
+        counter->GetRectTransform()->SetAnchors({0, 0}, {0, 0});
+    }
+    static Text* Label(Transform& parent, glm::vec2 position, const char* content) {
+        RectTransform* rect = CreateUiElement("Label", &parent);
+        rect->SetAnchoredPosition(position);
+        rect->SetSizeDelta({300, 80});
+        Text* text = rect->GetGameObject()->AddComponent<Text>();
+        text->SetFontSize(40);
+        text->SetContent(content);
+        return text;
+    }
+};
+
+class RebuildTest : public UiFixture {
+protected:
+    std::vector<UiVertex> DrawnVertices() {
+        Draw();
+        auto v = UiBatch::Current().Vertices();
+        return {v.begin(), v.end()};
+    }
+    static void ExpectSameVertices(const std::vector<UiVertex>& a, const std::vector<UiVertex>& b, const char* what) {
+        ASSERT_EQ(a.size(), b.size()) << what;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].position, b[i].position) << what << " vertex " << i;
+            EXPECT_EQ(a[i].uv, b[i].uv) << what << " vertex " << i;
+            EXPECT_EQ(a[i].color, b[i].color) << what << " vertex " << i;
+        }
+    }
+};
+
+TEST_F(RebuildTest, AChangeRebuildsOnlyWhatItTouchesAndAnUnchangedFrameNothing) {
+    Hud hud(*canvas);
+    UiSystem& ui = UiSystem::Current();
+    const std::vector<UiVertex> first = DrawnVertices();
+    ui.ResetRebuildStats();
+    ExpectSameVertices(DrawnVertices(), first, "an unchanged frame");
+    const UiRebuildStats& stats = ui.RebuildStats();
+    EXPECT_EQ(stats.structureWalks + stats.layouts + stats.groupStates + stats.meshes + stats.projections, 0);
+
+    struct Case {
+        const char* change;
+        std::function<void(Hud&)> apply;
+        UiRebuildStats expected;  // walks, layouts, groups, meshes, projections
+    } cases[] = {
+        {"the counter counts", [](Hud& h) { h.counter->SetContent("13"); }, {0, 0, 0, 1, 1}},
+        {"the counter is set to what it shows", [](Hud& h) { h.counter->SetContent("13"); }, {0, 0, 0, 0, 0}},
+        {"the panel slides",
+         [](Hud& h) {
+             h.panel->SetAnchoredPosition({320, 1500});
+         },
+         {0, 3, 0, 0, 3}},
+        {"the panel moves away and back in a frame",
+         [](Hud& h) {
+             h.panel->SetAnchoredPosition({0, 0});
+             h.panel->SetAnchoredPosition({320, 1500});
+         },
+         {0, 0, 0, 0, 0}},
+        {"the panel fades", [](Hud& h) { h.panelGroup->SetAlpha(0.5f); }, {0, 0, 1, 0, 3}},
+        {"the icon grows",
+         [](Hud& h) {
+             h.icon->GetRectTransform()->SetSizeDelta({80, 80});
+         },
+         {0, 1, 0, 1, 1}},
+        {"the icon is tinted",
+         [](Hud& h) {
+             h.icon->SetTint({0.5f, 0.5f, 0.5f, 1});
+         },
+         {0, 0, 0, 0, 1}},
+        {"the caption hides", [](Hud& h) { h.caption->GetGameObject()->SetActive(false); }, {1, 0, 0, 0, 0}},
+        {"the caption shows again", [](Hud& h) { h.caption->GetGameObject()->SetActive(true); }, {1, 1, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        c.apply(hud);
+        ui.ResetRebuildStats();
+        Draw();
+        EXPECT_EQ(stats.structureWalks, c.expected.structureWalks) << c.change;
+        EXPECT_EQ(stats.layouts, c.expected.layouts) << c.change;
+        EXPECT_EQ(stats.groupStates, c.expected.groupStates) << c.change;
+        EXPECT_EQ(stats.meshes, c.expected.meshes) << c.change;
+        EXPECT_EQ(stats.projections, c.expected.projections) << c.change;
+    }
+    const std::vector<UiVertex> kept = DrawnVertices();
+
+    // The kept triangles are the ones a fresh interface in the same state draws.
+    std::vector<UiVertex> fresh;
+    {
+        Engine other;
+        UiSystem::Current().SetScreenSize({1080.0f, 1920.0f});
+        Canvas* otherCanvas = GameObject::Create("Canvas")->AddComponent<Canvas>();
+        Hud same(*otherCanvas);
+        for (const Case& c : cases) c.apply(same);
+        other.RunFrame(1.0 / 60.0);
+        auto v = UiBatch::Current().Vertices();
+        fresh.assign(v.begin(), v.end());
+    }
+    ExpectSameVertices(kept, fresh, "kept against fresh");
+}
+
+TEST_F(RebuildTest, AWorldSpaceCanvasFollowingTheCameraIsOnlyProjectedAgain) {
+    Hud hud(*canvas);
+    canvas->SetRenderMode(CanvasRenderMode::WorldSpace);
+    UiSystem& ui = UiSystem::Current();
+    UiCamera camera;
+    camera.viewport = {1080, 1920};
+    camera.viewProjection = glm::mat4(0.001f);
+    camera.viewProjection[3][3] = 1.0f;
+    ui.SetCamera(camera);
+    Draw();
+    camera.viewProjection[3][0] = 0.1f;  // the camera pans
+    ui.SetCamera(camera);
+    ui.ResetRebuildStats();
+    Draw();
+    const UiRebuildStats& stats = ui.RebuildStats();
+    EXPECT_EQ(stats.projections, 4);
+    EXPECT_EQ(stats.layouts + stats.meshes + stats.groupStates + stats.structureWalks, 0);
+}
+
+}  // namespace
