@@ -33,13 +33,19 @@ void Button::RemapReferences(const CloneMap& map) {
 }
 
 void Button::ApplyLook() {
+    _lookEpoch = CanvasGroup::InteractableEpoch();
     const bool interactable = IsInteractable();
     if (Graphic* graphic = TargetGraphic())
         graphic->SetTint(!interactable ? _look.disabledTint : _pressed ? _look.pressedTint : _look.normalTint);
     if (auto* rect = GetComponent<RectTransform>()) rect->SetVisualScale(_pressed ? _look.pressedScale : 1.0f);
 }
 
-void Button::LateUpdate() { ApplyLook(); }
+// The look follows the groups above; it is looked at again only when one changed.
+void Button::LateUpdate() {
+    if (_lookEpoch != CanvasGroup::InteractableEpoch()) ApplyLook();
+}
+
+void Button::OnTransformParentChanged() { ApplyLook(); }
 
 void Button::OnDisable() {
     _pressed = false;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include <glm/vec4.hpp>
 
 #include "engine/core/Event.h"
@@ -27,7 +29,10 @@ public:
 
     // The graphic tinted by the button; the Graphic on its object by default.
     Graphic* TargetGraphic() const;
-    void SetTargetGraphic(Graphic* graphic) { _targetGraphic = graphic; }
+    void SetTargetGraphic(Graphic* graphic) {
+        _targetGraphic = graphic;
+        _lookEpoch = 0;
+    }
     struct Look {
         glm::vec4 normalTint{1.0f};
         glm::vec4 pressedTint{0.78f, 0.78f, 0.78f, 1.0f};
@@ -35,10 +40,14 @@ public:
         float pressedScale = 0.94f;
     };
     const Look& GetLook() const { return _look; }
-    void SetLook(const Look& look) { _look = look; }
+    void SetLook(const Look& look) {
+        _look = look;
+        _lookEpoch = 0;
+    }
 
     void LateUpdate() override;
     void OnDisable() override;
+    void OnTransformParentChanged() override;
     void RemapReferences(const CloneMap& map) override;
 
     void OnPointerDown(const PointerEvent& event) override;
@@ -52,6 +61,7 @@ private:
     Look _look;
     bool _interactable = true;
     bool _pressed = false;
+    std::uint64_t _lookEpoch = 0;  // the groups' epoch the look was applied at; 0: not yet
 };
 
 }  // namespace tavrill

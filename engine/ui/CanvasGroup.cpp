@@ -16,8 +16,34 @@ UiGroupState CanvasGroup::Apply(const GameObject& object, const UiGroupState& fr
     return state;
 }
 
-void CanvasGroup::OnEnable() { UiSystem::NoteStructureChange(); }
-void CanvasGroup::OnDisable() { UiSystem::NoteStructureChange(); }
+void CanvasGroup::SetInteractable(bool interactable) {
+    if (interactable == _state.interactable) return;
+    _state.interactable = interactable;
+    NoteInteractableChange();
+}
+
+void CanvasGroup::SetIgnoreParentGroups(bool ignore) {
+    if (ignore == _ignoreParentGroups) return;
+    _ignoreParentGroups = ignore;
+    NoteInteractableChange();
+}
+
+void CanvasGroup::NoteInteractableChange() { ++_interactableEpoch; }
+
+void CanvasGroup::OnEnable() {
+    NoteInteractableChange();
+    UiSystem::NoteStructureChange();
+}
+
+void CanvasGroup::OnDisable() {
+    NoteInteractableChange();
+    UiSystem::NoteStructureChange();
+}
+
+void CanvasGroup::OnTransformParentChanged() {
+    NoteInteractableChange();
+    UiSystem::NoteStructureChange();
+}
 
 UiGroupState CanvasGroup::EffectiveState(const GameObject& object) {
     std::vector<const GameObject*> chain;

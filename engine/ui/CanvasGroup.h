@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Component.h"
 
 namespace tavrill {
@@ -25,12 +27,12 @@ public:
     float Alpha() const { return _state.alpha; }
     void SetAlpha(float alpha) { _state.alpha = alpha; }
     bool Interactable() const { return _state.interactable; }
-    void SetInteractable(bool interactable) { _state.interactable = interactable; }
+    void SetInteractable(bool interactable);
     bool BlocksRaycasts() const { return _state.blocksRaycasts; }
     void SetBlocksRaycasts(bool blocks) { _state.blocksRaycasts = blocks; }
     // A group that ignores its parents starts the stack afresh.
     bool IgnoreParentGroups() const { return _ignoreParentGroups; }
-    void SetIgnoreParentGroups(bool ignore) { _ignoreParentGroups = ignore; }
+    void SetIgnoreParentGroups(bool ignore);
 
     const UiGroupState& OwnState() const { return _state; }
     // Whether the group takes part in the stack (enabled and not being destroyed).
@@ -45,10 +47,18 @@ public:
     // The effective state of an object, from every group on it and above it.
     static UiGroupState EffectiveState(const GameObject& object);
 
+    // Changes whenever some group's say over interactability may have changed
+    // (a flag, an enable, a move in the tree), so buttons look again only then.
+    static std::uint64_t InteractableEpoch() { return _interactableEpoch; }
+
     void OnEnable() override;
     void OnDisable() override;
+    void OnTransformParentChanged() override;
 
 private:
+    static void NoteInteractableChange();
+    static inline std::uint64_t _interactableEpoch = 1;
+
     UiGroupState _state;
     bool _ignoreParentGroups = false;
 };

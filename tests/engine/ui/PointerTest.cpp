@@ -150,6 +150,15 @@ TEST_F(PointerTest, AHeldButtonIsTintedAndShrunk) {
     EXPECT_EQ(clicks.size(), 1u);
     button->SetInteractable(false);
     EXPECT_EQ(image->Tint(), button->GetLook().disabledTint);
+    // A group above that locks or frees the button shows on the next frame.
+    button->SetInteractable(true);
+    auto* group = button->GetGameObject()->AddComponent<CanvasGroup>();
+    group->SetInteractable(false);
+    Draw();
+    EXPECT_EQ(image->Tint(), button->GetLook().disabledTint);
+    group->SetInteractable(true);
+    Draw();
+    EXPECT_EQ(image->Tint(), button->GetLook().normalTint);
 }
 
 TEST_F(PointerTest, AClonedButtonTintsItsOwnGraphicAndHasNoHandlers) {

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/characters/PlayerController.h"
 #include "game/creative/CreativeController.h"
 #include "game/ui/GameplayUI.h"
@@ -69,6 +71,33 @@ TEST(GameplayHudTest, WithGatherPopupsOffOnlyTheCounterChanges) {
     PlayerController::StoneGetheredEvent.Raise(&Hero(), Hero().GetTransform().Position(), 10);
     EXPECT_EQ(hud.StoneText->Content(), "42");
     EXPECT_TRUE(ShownPopups().empty());
+    creative.IsActive = false;
+}
+
+TEST(GameplayHudTest, ACounterThatChangesRebuildsOnlyItsOwnText) {
+    TempDataDir dir;
+    PlanetGame world(dir);
+    GameplayUI& hud = *CollectInScene<GameplayUI>().front();
+    CreativeController& creative = *CreativeController::Instance.Get();
+    creative.IsActive = true;
+    creative.EnableGetherUI = false;
+    Renderer::Current().SetDrawEveryFrame(true);
+    world.game.Step(1.0);
+    UiSystem& ui = UiSystem::Current();
+    ui.ResetRebuildStats();
+    world.game.Step(0.1);
+    EXPECT_EQ(ui.RebuildStats().meshes, 0) << "a HUD at rest builds no text";
+    EXPECT_EQ(ui.RebuildStats().layouts, 0);
+
+    const std::uint64_t stoneVersion = hud.StoneText->Version(), woodVersion = hud.WoodText->Version();
+    Hero().PlayerInfo.Stone = 43;
+    PlayerController::StoneGetheredEvent.Raise(&Hero(), Hero().GetTransform().Position(), 1);
+    ui.ResetRebuildStats();
+    world.game.engine.StepFrames(1);
+    EXPECT_EQ(ui.RebuildStats().meshes, 1);
+    EXPECT_EQ(ui.RebuildStats().layouts, 0);
+    EXPECT_NE(hud.StoneText->Version(), stoneVersion);
+    EXPECT_EQ(hud.WoodText->Version(), woodVersion);
     creative.IsActive = false;
 }
 
