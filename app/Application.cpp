@@ -123,9 +123,12 @@ int Application::RunHeadless(Engine& engine) {
     // With a limit the clock is stepped as fast as the machine allows; without
     // one the game runs in real time until it is stopped.
     const bool paced = !_options.frames && !_options.seconds;
-    auto next = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    auto next = Clock::now();
     while (!LimitReached(engine)) {
+        const auto frameStart = Clock::now();
         engine.RunFrame(NextStep(engine, kFrameTime));
+        _frameTimes.Add(engine.FrameCount(), std::chrono::duration<double>(Clock::now() - frameStart).count());
         if (paced) {
             next += std::chrono::microseconds(static_cast<int>(kFrameTime * 1e6));
             std::this_thread::sleep_until(next);
@@ -141,6 +144,7 @@ int Application::RunWindowed(Engine& engine, Window& window) {
     auto last = Clock::now();
     bool focused = true;
     while (!LimitReached(engine)) {
+        const auto frameStart = Clock::now();
         bool open = window.PollEvents([&](const SDL_Event& e) {
             SdlInput::HandleEvent(e);
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -163,6 +167,7 @@ int Application::RunWindowed(Engine& engine, Window& window) {
         if (_options.frames || _options.seconds) dt = kFrameTime;
         engine.RunFrame(NextStep(engine, dt));
         window.Swap();
+        _frameTimes.Add(engine.FrameCount(), std::chrono::duration<double>(Clock::now() - frameStart).count());
     }
     return 0;
 }
@@ -178,6 +183,8 @@ bool Application::WriteReport(const Engine& engine) const {
     report["frames"] = engine.FrameCount();
     report["gameTime"] = engine.Now();
     report["scene"] = SceneManager::GetActiveScene()->Name();
+    // Wall time per frame; windowed, from the events to the swap.
+    report["frameTimes"] = _frameTimes.ToJson();
     for (const auto& section : _reportSections) section(report);
     std::ofstream out(_options.reportFile, std::ios::trunc);
     out << report.dump(2) << '\n';

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"
+#include "app/FrameTimes.h"
 
 namespace tavrill {
 
@@ -32,6 +33,7 @@ private:
 
     AppOptions _options;
     std::vector<ReportSection> _reportSections;
+    FrameTimes _frameTimes;
 };
 
 }  // namespace tavrill

@@ -39,6 +39,13 @@ TEST(ExecutableTest, HeadlessRunStopsOnGameTimeAndWritesItsReport) {
     auto json = nlohmann::json::parse(in);
     EXPECT_NEAR(json["gameTime"].get<double>(), 1.5, 1e-6);
     EXPECT_EQ(json["frames"].get<int>(), 90);
+    const auto& times = json["frameTimes"];
+    EXPECT_EQ(times["frames"].get<int>(), 90);
+    EXPECT_GT(times["medianMs"].get<double>(), 0.0);
+    EXPECT_LE(times["medianMs"].get<double>(), times["p99Ms"].get<double>());
+    EXPECT_LE(times["p99Ms"].get<double>(), times["worstMs"].get<double>());
+    EXPECT_GE(times["worstFrame"].get<int>(), 1);
+    EXPECT_LE(times["worstFrame"].get<int>(), 90);
     std::filesystem::remove_all(dir);
 }
 
