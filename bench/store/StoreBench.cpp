@@ -1,7 +1,9 @@
 // Preferences store: a Set of a 3 KB text, and a Flush of 1 and of 20 changed
-// 3 KB keys, each flush timed against a plain write-and-fsync of the same
-// bytes in the same run. The "ratio" counter is flush time / plain time; we
-// want it at 2 or below. Files go to the system temporary folder (TMPDIR).
+// 3 KB keys, each flush timed against the yardstick in the same run: the same
+// number of bytes written over an existing file in place and fsynced (no
+// truncation, no new blocks: the least a durable save of those bytes costs on
+// this disk). The "ratio" counter is flush time / yardstick time; we want it
+// at 2 or below. Files go to the system temporary folder (TMPDIR).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -38,15 +40,29 @@ std::string ValueNumber(std::int64_t n) {
     return value;
 }
 
-double WriteAndSync(const std::filesystem::path& file, const std::string& bytes) {
-    const auto start = std::chrono::steady_clock::now();
-    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || fsync(fd) != 0) {
-        std::abort();
+// A file of a fixed size that is rewritten in place and synced.
+class InPlaceFile {
+public:
+    InPlaceFile(const std::filesystem::path& path, std::size_t size) : _bytes(size, 'p') {
+        _fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+        WriteAndSync();  // the blocks exist before the first timed write
     }
-    close(fd);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+    ~InPlaceFile() { close(_fd); }
+    InPlaceFile(const InPlaceFile&) = delete;
+    InPlaceFile& operator=(const InPlaceFile&) = delete;
+
+    double WriteAndSync() {
+        const auto start = std::chrono::steady_clock::now();
+        if (_fd < 0 || pwrite(_fd, _bytes.data(), _bytes.size(), 0) != static_cast<ssize_t>(_bytes.size()) ||
+            fsync(_fd) != 0)
+            std::abort();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+private:
+    std::string _bytes;
+    int _fd = -1;
+};
 
 void BM_SetString3K(benchmark::State& state) {
     PrefsStore store;
@@ -66,7 +82,7 @@ void BM_Flush3KKeys(benchmark::State& state) {
         state.SkipWithError("cannot open the store");
         return;
     }
-    const std::filesystem::path plainFile = dir.Path() / "plain.bin";
+    InPlaceFile plain(dir.Path() / "plain.bin", static_cast<std::size_t>(keys) * kValueSize);
     double flushSeconds = 0.0;
     double plainSeconds = 0.0;
     std::int64_t n = 0;
@@ -78,7 +94,7 @@ void BM_Flush3KKeys(benchmark::State& state) {
         const double flush = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(flush);
         flushSeconds += flush;
-        plainSeconds += WriteAndSync(plainFile, std::string(static_cast<std::size_t>(keys) * kValueSize, 'p'));
+        plainSeconds += plain.WriteAndSync();
     }
     const double iterations = static_cast<double>(state.iterations());
     state.counters["plain_us"] = plainSeconds / iterations * 1e6;
