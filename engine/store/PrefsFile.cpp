@@ -145,9 +145,11 @@ PrefsFileStatus PrefsFile::Prepare(const std::filesystem::path& path, std::strin
     if (status == PrefsFileStatus::Ok) status = CheckSchema(path, error);
     if (status != PrefsFileStatus::Ok) return status;
     // FULL syncs the journal at every commit: a completed flush survives a
-    // power cut as well as a killed process.
-    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL") || !Exec(kCreateTable) ||
-        sqlite3_prepare_v2(_db, kUpsert, -1, &_upsert, nullptr) != SQLITE_OK ||
+    // power cut as well as a killed process. The page size only takes on a
+    // new file: larger pages put several saved records in one page, so a
+    // flush writes fewer, larger WAL frames.
+    if (!Exec("PRAGMA page_size=16384") || !Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL") ||
+        !Exec(kCreateTable) || sqlite3_prepare_v2(_db, kUpsert, -1, &_upsert, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(_db, kDelete, -1, &_delete, nullptr) != SQLITE_OK) {
         error = LastError();
         return StatusOf(sqlite3_extended_errcode(_db));
