@@ -1,12 +1,18 @@
 // One fixed step of a busy planet: walkers pulled to the centre, moving
 // trigger zones, and arrows shot at a mesh wall, with every callback live.
+// The time is the whole engine frame of one fixed step; the same planet in
+// bare Bullet (same shapes, counts, solver iterations, CCD thresholds and
+// pair rules) steps in the same loop, and "ratio" is ours / bare. We want
+// the ratio at 1.2 or below and the step under 1 ms.
+#include <chrono>
 #include <cmath>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/physics/BareBulletPlanet.h"
+#include "bench/physics/BusyPlanet.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/math/MathUtil.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -17,7 +23,7 @@
 namespace tavrill {
 namespace {
 
-constexpr float kPlanetRadius = 20.0f;
+using P = BusyPlanet;
 
 struct Counts {
     long triggerCalls = 0;
@@ -36,99 +42,95 @@ private:
     Counts* _counts;
 };
 
-class PlanetPull : public Component {
+// The game's components find their body once, when they wake.
+class BodyUser : public Component {
+public:
+    void Awake() override { _body = GetComponent<Rigidbody>(); }
+
+protected:
+    Rigidbody* Body() const { return _body.Get(); }
+
+private:
+    ObjectRef<Rigidbody> _body;
+};
+
+class PlanetPull : public BodyUser {
 public:
     void FixedUpdate() override {
-        auto* body = GetComponent<Rigidbody>();
+        Rigidbody* body = Body();
         glm::vec3 position = body->Position();
-        body->AddForce(-glm::normalize(position) * 9.8f, ForceMode::Acceleration);
+        body->AddForce(-glm::normalize(position) * P::kPull, ForceMode::Acceleration);
         // Walk along the surface so walkers keep meeting the zones.
-        body->AddForce(glm::cross(position, glm::vec3(0, 1, 0)) * 0.05f, ForceMode::Acceleration);
+        body->AddForce(glm::cross(position, glm::vec3(0, 1, 0)) * P::kWalk, ForceMode::Acceleration);
     }
 };
 
 // A kinematic trigger zone orbiting the planet just above its surface.
-class Orbit : public Component {
+class Orbit : public BodyUser {
 public:
-    Orbit(glm::vec3 axis, glm::vec3 start, float speed) : _axis(axis), _start(start), _speed(speed) {}
+    explicit Orbit(const P::Zone& path) : _path(path) {}
     void FixedUpdate() override {
-        _angle += _speed * Engine::kFixedDeltaTime;
-        GetComponent<Rigidbody>()->MovePosition(glm::angleAxis(_angle, _axis) * _start);
+        _angle += _path.speed * Engine::kFixedDeltaTime;
+        Body()->MovePosition(glm::angleAxis(_angle, _path.axis) * _path.start);
     }
 
 private:
-    glm::vec3 _axis, _start;
-    float _speed;
+    P::Zone _path;
     float _angle = 0.0f;
 };
 
 // A small fast body shot at the wall again and again.
-class Arrow : public Component {
+class Arrow : public BodyUser {
 public:
     explicit Arrow(glm::vec3 start) : _start(start) {}
     void FixedUpdate() override {
-        auto* body = GetComponent<Rigidbody>();
-        if (body->Position().x > 40.5f || body->Position().x < 25.0f || ++_steps > 40) Shoot(*body);
+        Rigidbody* body = Body();
+        if (P::ArrowIsDone(body->Position(), _steps)) Shoot(*body);
     }
 
 private:
     void Shoot(Rigidbody& body) {
         _steps = 0;
         GetTransform().SetPosition(_start);
-        body.SetVelocity(glm::vec3(60.0f, 0.0f, 0.0f));
+        body.SetVelocity(glm::vec3(P::kArrowSpeed, 0.0f, 0.0f));
     }
     glm::vec3 _start;
     int _steps = 0;
 };
 
-void BuildWall() {
-    std::vector<glm::vec3> vertices;
-    std::vector<std::uint32_t> indices;
-    constexpr int kCells = 20;
-    for (int y = 0; y <= kCells; ++y)
-        for (int z = 0; z <= kCells; ++z) vertices.emplace_back(40.0f, -10.0f + y, -10.0f + z);
-    for (int y = 0; y < kCells; ++y)
-        for (int z = 0; z < kCells; ++z) {
-            std::uint32_t i = static_cast<std::uint32_t>(y * (kCells + 1) + z);
-            indices.insert(indices.end(), {i, i + 1, i + kCells + 1, i + 1, i + kCells + 2, i + kCells + 1});
-        }
-    GameObject::Create("wall")->AddComponent<MeshCollider>()->SetMesh(std::move(vertices), std::move(indices));
-}
-
-void BuildScene(Counts& counts) {
-    Random::InitState(7);
-    GameObject::Create("planet")->AddComponent<SphereCollider>()->SetRadius(kPlanetRadius);
-    for (int i = 0; i < 100; ++i) {
+void BuildScene(const BusyPlanet& planet, Counts& counts) {
+    GameObject::Create("planet")->AddComponent<SphereCollider>()->SetRadius(P::kPlanetRadius);
+    for (const glm::vec3& up : planet.walkerUps) {
         GameObject* walker = GameObject::Create("walker");
-        glm::vec3 up = Random::OnUnitSphere();
-        walker->GetTransform().SetPositionAndRotation(up * (kPlanetRadius + 1.2f),
+        walker->GetTransform().SetPositionAndRotation(up * (P::kPlanetRadius + P::kWalkerLift),
                                                       Math::FromToRotation(glm::vec3(0, 1, 0), up));
         auto* capsule = walker->AddComponent<CapsuleCollider>();
-        capsule->SetRadius(0.4f);
-        capsule->SetHeight(1.8f);
+        capsule->SetRadius(P::kWalkerRadius);
+        capsule->SetHeight(P::kWalkerHeight);
         auto* body = walker->AddComponent<Rigidbody>();
         body->SetFreezeRotation(true);
-        body->SetDrag(1.0f);
+        body->SetDrag(P::kWalkerDrag);
         walker->AddComponent<PlanetPull>();
         walker->AddComponent<CallbackCounter>(&counts);
     }
-    for (int i = 0; i < 200; ++i) {
+    for (const P::Zone& path : planet.zones) {
         GameObject* zone = GameObject::Create("zone");
-        glm::vec3 start = Random::OnUnitSphere() * (kPlanetRadius + 1.0f);
-        zone->GetTransform().SetPosition(start);
+        zone->GetTransform().SetPosition(path.start);
         auto* sphere = zone->AddComponent<SphereCollider>();
-        sphere->SetRadius(1.0f);
+        sphere->SetRadius(P::kZoneRadius);
         sphere->SetTrigger(true);
         zone->AddComponent<Rigidbody>()->SetKinematic(true);
-        zone->AddComponent<Orbit>(Random::OnUnitSphere(), start, Random::Range(0.1f, 0.5f));
+        zone->AddComponent<Orbit>(path);
         zone->AddComponent<CallbackCounter>(&counts);
     }
-    BuildWall();
-    for (int i = 0; i < 200; ++i) {
+    std::vector<glm::vec3> vertices;
+    std::vector<std::uint32_t> indices;
+    P::WallMesh(vertices, indices);
+    GameObject::Create("wall")->AddComponent<MeshCollider>()->SetMesh(std::move(vertices), std::move(indices));
+    for (const glm::vec3& start : planet.arrowStarts) {
         GameObject* arrow = GameObject::Create("arrow");
-        glm::vec3 start(30.0f + Random::Range(0.0f, 2.0f), Random::Range(-9.0f, 9.0f), Random::Range(-9.0f, 9.0f));
         arrow->GetTransform().SetPosition(start);
-        arrow->AddComponent<SphereCollider>()->SetRadius(0.1f);
+        arrow->AddComponent<SphereCollider>()->SetRadius(P::kArrowRadius);
         auto* body = arrow->AddComponent<Rigidbody>();
         body->SetContinuous(true);
         arrow->AddComponent<Arrow>(start);
@@ -136,19 +138,43 @@ void BuildScene(Counts& counts) {
     }
 }
 
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void BM_BusyPlanetFixedStep(benchmark::State& state) {
+    const BusyPlanet planet = BusyPlanet::Draw(100, 200, 200);
     Engine engine;
     Counts counts;
-    BuildScene(counts);
-    engine.StepFrames(100);  // walkers land, zones and arrows get going
+    BuildScene(planet, counts);
+    BareBulletPlanet bare(planet);
+    for (int i = 0; i < 100; ++i) {  // walkers land, zones and arrows get going
+        engine.RunFrame(Engine::kFixedDeltaTime);
+        bare.Step(Engine::kFixedDeltaTime);
+    }
     counts = Counts();
-    for (auto _ : state) engine.RunFrame(Engine::kFixedDeltaTime);
-    double steps = static_cast<double>(state.iterations());
+    double oursSeconds = 0.0, bareSeconds = 0.0;
+    long bareTouching = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        engine.RunFrame(Engine::kFixedDeltaTime);
+        const double ours = SecondsSince(start);
+        start = std::chrono::steady_clock::now();
+        bare.Step(Engine::kFixedDeltaTime);
+        bareSeconds += SecondsSince(start);
+        oursSeconds += ours;
+        bareTouching += bare.TouchingPairs();
+        state.SetIterationTime(ours);
+    }
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["bare_us"] = bareSeconds / steps * 1e6;
+    state.counters["ratio"] = oursSeconds / bareSeconds;
     state.counters["trigger_calls_per_step"] = static_cast<double>(counts.triggerCalls) / steps;
     state.counters["collision_calls_per_step"] = static_cast<double>(counts.collisionCalls) / steps;
+    state.counters["bare_touching_per_step"] = static_cast<double>(bareTouching) / steps;
     state.counters["bodies"] = static_cast<double>(engine.Service<PhysicsWorld>().BodyCount());
 }
-BENCHMARK(BM_BusyPlanetFixedStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_BusyPlanetFixedStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseManualTime();
 
 }  // namespace
 }  // namespace tavrill
