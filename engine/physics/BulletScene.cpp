@@ -9,31 +9,12 @@
 namespace tavrill {
 namespace {
 
-struct ProxyView {
-    int layer = 0;
-    const Rigidbody* body = nullptr;
-    bool trigger = false;
-    bool dynamic = false;
-    bool empty = false;
-};
-
-ProxyView View(const btCollisionObject& object) {
-    ProxyView view;
-    if (object.getUserIndex() == kColliderSlotTag) {
-        auto* slot = static_cast<const ColliderSlot*>(object.getUserPointer());
-        view.layer = slot->collider->GetGameObject()->Layer();
-        view.body = slot->body;
-        view.trigger = slot->trigger;
-    } else if (object.getUserIndex() == kBodySlotTag) {
-        auto* slot = static_cast<const BodySlot*>(object.getUserPointer());
-        view.layer = slot->body->GetGameObject()->Layer();
-        view.body = slot->body;
-        view.dynamic = !slot->body->IsKinematic();
-        view.empty = slot->parts.empty();
-    } else {
-        view.empty = true;
-    }
-    return view;
+const PairView& View(const btCollisionObject& object) {
+    static const PairView kNothing;
+    if (object.getUserIndex() == kColliderSlotTag)
+        return static_cast<const ColliderSlot*>(object.getUserPointer())->pairView;
+    if (object.getUserIndex() == kBodySlotTag) return static_cast<const BodySlot*>(object.getUserPointer())->pairView;
+    return kNothing;
 }
 
 }  // namespace
@@ -44,8 +25,8 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
 }
 
 bool PairFilter::ShouldMeet(const btCollisionObject& objectA, const btCollisionObject& objectB) const {
-    ProxyView a = View(objectA);
-    ProxyView b = View(objectB);
+    const PairView& a = View(objectA);
+    const PairView& b = View(objectB);
     if (a.empty || b.empty) return false;
     if (!_layers.Collide(a.layer, b.layer)) return false;
     if (a.body && a.body == b.body) return false;

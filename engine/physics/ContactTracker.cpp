@@ -59,14 +59,16 @@ void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
         pair.b = swap ? c0 : c1;
         pair.key = swap ? (std::uint64_t(id1) << 32 | id0) : (std::uint64_t(id0) << 32 | id1);
         pair.trigger = c0->_slot->trigger || c1->_slot->trigger;
-        // Bullet's normal points from object1 toward object0.
-        glm::vec3 normal = ToGlm(deepest->m_normalWorldOnB);
-        pair.normal = swap ? -normal : normal;
-        pair.point = ToGlm((deepest->getPositionWorldOnA() + deepest->getPositionWorldOnB()) * btScalar(0.5));
-        glm::vec3 v0 = VelocityBefore(object0);
-        glm::vec3 v1 = VelocityBefore(object1);
-        pair.velocityA = swap ? v1 : v0;
-        pair.velocityB = swap ? v0 : v1;
+        if (!pair.trigger) {  // what a collision reports; a trigger says only who
+            // Bullet's normal points from object1 toward object0.
+            glm::vec3 normal = ToGlm(deepest->m_normalWorldOnB);
+            pair.normal = swap ? -normal : normal;
+            pair.point = ToGlm((deepest->getPositionWorldOnA() + deepest->getPositionWorldOnB()) * btScalar(0.5));
+            glm::vec3 v0 = VelocityBefore(object0);
+            glm::vec3 v1 = VelocityBefore(object1);
+            pair.velocityA = swap ? v1 : v0;
+            pair.velocityB = swap ? v0 : v1;
+        }
         _scratch.push_back(pair);
     }
     std::sort(_scratch.begin(), _scratch.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });

@@ -20,6 +20,17 @@ struct BodySlot;
 // index says which kind it is.
 enum SlotTag : int { kColliderSlotTag = 1, kBodySlotTag = 2 };
 
+// What the pair filter reads of a Bullet object, kept with its slot (set
+// when the object is placed or rebuilt) so the broadphase chases no pointers
+// for every pair it considers.
+struct PairView {
+    int layer = 0;
+    const Rigidbody* body = nullptr;
+    bool trigger = false;
+    bool dynamic = false;
+    bool empty = true;
+};
+
 struct ColliderSlot {
     Collider* collider = nullptr;
     std::uint32_t id = 0;   // fresh on every registration: orders pairs and events
@@ -38,6 +49,7 @@ struct ColliderSlot {
     bool isPart = false;         // a child shape of its body's compound
     bool trigger = false;
     bool dirty = true;
+    PairView pairView;
 };
 
 struct BodySlot {
@@ -59,6 +71,7 @@ struct BodySlot {
     bool inWorld = false;   // simulated: by Bullet, or by us while it has no solid part
     bool inBullet = false;  // a body with no solid part stays out of Bullet's world
     bool dirty = true;
+    PairView pairView;
 };
 
 // Destroyed, or on an object being destroyed: it hears no more callbacks.

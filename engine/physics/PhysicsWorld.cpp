@@ -77,6 +77,7 @@ struct PhysicsWorld::Impl {
         b.direct = false;
         for (ColliderSlot* part : b.parts) part->isPart = false;
         b.parts.clear();
+        b.pairView.empty = true;
         b.dirty = true;
         anyDirty = true;
     }
@@ -112,6 +113,7 @@ struct PhysicsWorld::Impl {
         if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         s.object->setCollisionFlags(flags);
         s.object->setActivationState(DISABLE_DEACTIVATION);
+        s.pairView = {c.GetGameObject()->Layer(), s.body, s.trigger, false, false};
         s.object->setWorldTransform(PoseOf(t) * s.offset);
         s.seenVersion = t.Version();
         scene.World().addCollisionObject(s.object.get());
@@ -188,6 +190,7 @@ struct PhysicsWorld::Impl {
         rigid.setActivationState(DISABLE_DEACTIVATION);
         b.inWorld = true;
         b.inBullet = !b.parts.empty();
+        b.pairView = {r.GetGameObject()->Layer(), &r, false, !r.IsKinematic(), b.parts.empty()};
         if (b.inBullet) scene.World().addRigidBody(&rigid);
     }
 
@@ -309,9 +312,11 @@ struct PhysicsWorld::Impl {
     void IntegrateAlone(BodySlot& b, float dt) {
         btRigidBody& rigid = *b.rigid;
         if (b.body->IsKinematic()) {
-            btVector3 linear, angular;
-            btTransformUtil::calculateVelocity(rigid.getInterpolationWorldTransform(), rigid.getWorldTransform(), dt,
-                                               linear, angular);
+            const btTransform& from = rigid.getInterpolationWorldTransform();
+            const btTransform& to = rigid.getWorldTransform();
+            btVector3 linear = (to.getOrigin() - from.getOrigin()) / dt, angular(0, 0, 0);
+            // Most kinematic movers only slide: the turn (an acos) is worked out only when there is one.
+            if (from.getBasis() != to.getBasis()) btTransformUtil::calculateVelocity(from, to, dt, linear, angular);
             rigid.setLinearVelocity(linear);
             rigid.setAngularVelocity(angular);
             rigid.setInterpolationWorldTransform(rigid.getWorldTransform());
