@@ -155,12 +155,18 @@ void SphereArena_Tavrill(benchmark::State& state) {
     std::vector<double> micros;
     micros.reserve(1 << 20);
     std::size_t i = 0;
+    long incomplete = 0;
     for (auto _ : state) {
         const Pair& pair = arena.pairs[i++ % arena.pairs.size()];
         auto began = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(arena.Query(pair, true, path));
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - began).count());
+        incomplete += path.Status != NavPathStatus::Complete;
     }
+    // Every pair lies on one closed surface: a path that is not complete is a
+    // fault, and a quick partial answer must not pass for a fast query.
+    state.counters["incomplete"] = static_cast<double>(incomplete);
+    if (incomplete > 0) state.SkipWithError("a sphere path was not complete");
     std::sort(micros.begin(), micros.end());
     // Lengths against the great-circle arc between the same points (the mesh's
     // own shortest way is a little shorter, as its faces cut inside the sphere).
@@ -170,6 +176,7 @@ void SphereArena_Tavrill(benchmark::State& state) {
     for (const Pair& pair : arena.pairs) {
         float length = arena.Query(pair, true, path);
         expanded += path.ExpandedNodes;
+        if (path.Status != NavPathStatus::Complete) continue;
         float arc = glm::length(pair.start) *
                     std::acos(std::clamp(glm::dot(glm::normalize(pair.start), glm::normalize(pair.goal)), -1.0f, 1.0f));
         if (arc > 1.0f) {
