@@ -1,8 +1,18 @@
-// CPU cost of submitting one frame: 2,000 props of 20 kinds on a planet plus
-// 200 UI quads. The GL case needs a display (xvfb-run); without one only the
-// headless case runs, which is the renderer's own share of the work.
+// One frame of 2,000 props of 20 kinds on a planet plus 200 UI quads.
+// The headless case is the renderer's own CPU work (culling, grouping,
+// sorting, the UI pass). The GL cases need a display (xvfb-run) and time the
+// wall clock of a whole frame, submission and swap: Mesa's software GL
+// (llvmpipe) shades and rasterises on its own worker threads, and the swap
+// waits for them, so the game thread's CPU time alone says little. The label
+// names the driver and its threads; game_thread_cpu_ms is the submitting
+// thread's own share.
+#include <time.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -90,6 +100,25 @@ void Report(benchmark::State& state) {
     state.counters["ui_commands"] = stats.uiCommands;
 }
 
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+std::string EnvironmentValue(const char* name, const char* unset) {
+    const char* value = std::getenv(name);
+    return value ? value : unset;
+}
+
+// llvmpipe's rasteriser threads default to one per core (at most 16 in the
+// releases we use); mesa_glthread moves GL calls onto one more thread.
+std::string DriverThreads() {
+    return "LP_NUM_THREADS=" + EnvironmentValue("LP_NUM_THREADS", "unset") +
+           " (cores: " + std::to_string(std::thread::hardware_concurrency()) +
+           "), mesa_glthread=" + EnvironmentValue("mesa_glthread", "unset");
+}
+
 void SubmitFrames(benchmark::State& state, Window* window, const std::vector<MeshPtr>& kinds) {
     Engine engine;
     if (window && !Renderer::Current().UseGl(*window)) {
@@ -101,17 +130,21 @@ void SubmitFrames(benchmark::State& state, Window* window, const std::vector<Mes
     UiBatch& ui = UiBatch::Current();
     std::vector<std::uint8_t> atlas(64 * 64 * 4, 200);
     const TextureHandle atlasHandle = ui.CreateTexture(64, 64, atlas);
+    Renderer::Current().RequestFrame();
     engine.StepFrames(2);  // starts, uploads
+    double cpuSeconds = 0.0;
     for (auto _ : state) {
-        state.PauseTiming();
-        FillUi(ui, atlasHandle);
-        state.ResumeTiming();
+        FillUi(ui, atlasHandle);  // the interface's share, not the renderer's: outside the time
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuSeconds();
         Renderer::Current().Render();
-        state.PauseTiming();
-        if (window) window->Swap();  // the GPU's share is not the submission's
-        state.ResumeTiming();
+        if (window) window->Swap();
+        cpuSeconds += ThreadCpuSeconds() - cpuStart;
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     Report(state);
+    state.counters["game_thread_cpu_ms"] = cpuSeconds / static_cast<double>(state.iterations()) * 1e3;
+    state.SetLabel(window ? Renderer::Current().Driver() + "; " + DriverThreads() : "headless");
 }
 
 Window* BenchWindow(benchmark::State& state) {
@@ -127,19 +160,19 @@ Window* BenchWindow(benchmark::State& state) {
 
 // The renderer's own work: culling, grouping, sorting, the UI pass.
 void BM_SubmitFrameHeadless(benchmark::State& state) { SubmitFrames(state, nullptr, TwentyKinds()); }
-BENCHMARK(BM_SubmitFrameHeadless)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SubmitFrameHeadless)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// The whole frame through GL. Under Xvfb, Mesa's software GL shades vertices
-// on the submitting thread, so this counts GPU work too.
-void BM_SubmitFrameGl(benchmark::State& state) {
+// A whole frame through GL, swap included: wall time.
+void BM_WholeFrameGl(benchmark::State& state) {
     if (Window* window = BenchWindow(state)) SubmitFrames(state, window, TwentyKinds());
 }
-BENCHMARK(BM_SubmitFrameGl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeFrameGl)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-void BM_SubmitFrameGlSmallMeshes(benchmark::State& state) {
+// The same draw calls and instances with little vertex work.
+void BM_WholeFrameGlSmallMeshes(benchmark::State& state) {
     if (Window* window = BenchWindow(state)) SubmitFrames(state, window, TwentyBoxes());
 }
-BENCHMARK(BM_SubmitFrameGlSmallMeshes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeFrameGlSmallMeshes)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 }  // namespace tavrill

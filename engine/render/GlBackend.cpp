@@ -176,6 +176,14 @@ void InstanceLayout() {
 
 }  // namespace
 
+std::string GlBackend::Driver() const {
+    auto text = [](GLenum name) {
+        const auto* value = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(value ? value : "?");
+    };
+    return text(GL_RENDERER) + ", OpenGL " + text(GL_VERSION);
+}
+
 GlBackend::GlBackend(Window& window) : _window(window) {
     if (!window.IsOpen()) {
         Log::Error("GL: the window is not open");

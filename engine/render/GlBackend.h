@@ -30,6 +30,7 @@ public:
     void DrawUi(const UiBatch& batch) override;
     void EndFrame() override;
     [[nodiscard]] bool ReadPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) override;
+    std::string Driver() const override;
 
 private:
     struct GpuMesh {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -58,6 +59,8 @@ public:
     virtual void EndFrame() = 0;
     // The last frame as rows of RGBA bytes, top row first. False when there is no picture.
     [[nodiscard]] virtual bool ReadPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) = 0;
+    // Who draws: the GL driver's renderer and version, or "headless".
+    virtual std::string Driver() const { return "headless"; }
 };
 
 // Draws nothing; the renderer's own records are what tests look at.

@@ -71,6 +71,7 @@ public:
     // How many times the CPU pass ran.
     std::uint64_t DrawnFrames() const { return _frameNumber; }
     glm::ivec2 FrameSize() const { return _backend->FrameSize(); }
+    std::string Driver() const { return _backend->Driver(); }
     void SetFrustumCulling(bool enabled) { _frustumCulling = enabled; }
 
     // Runs at Stage::Render; call it directly only to draw outside the frame loop.
