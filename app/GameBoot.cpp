@@ -7,6 +7,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/platform/Platform.h"
 #include "engine/settings/AssetsFolder.h"
 #include "engine/settings/SettingsLoader.h"
@@ -29,6 +30,8 @@ bool GameBoot::Start(Engine& engine, const AppOptions& options) {
     BuildSettings& settings = engine.Service<SettingsService>().Build;
     if (!SettingsLoader().Load(*assets, settings).Ok())
         Log::Warning("Some build settings were rejected; the game goes on with their fallbacks");
+    // A seeded run seeds the stand-ins' stream (ad fill, display failures) too.
+    if (Random::LockedSeed()) settings.sdkSeed = Random::StreamSeed("sdk");
 
     // The store says in one line what it found when that is not a healthy file.
     static_cast<void>(engine.Service<PrefsStore>().Open(options.dataDir));

@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include <chrono>
+
 #include <glm/geometric.hpp>
 
 namespace tavrill {
@@ -7,13 +9,48 @@ namespace {
 std::mt19937_64 g_generator{0x7a11c0ffeeULL};
 bool g_locked = false;
 std::uint64_t g_lockedSeed = 0;
+std::uint64_t g_lockCount = 0;
+
+// splitmix64's finaliser: nearby inputs give unrelated seeds.
+std::uint64_t Mix(std::uint64_t x) {
+    x += 0x9e3779b97f4a7c15ULL;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+std::uint64_t HashName(std::string_view name) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;  // FNV-1a
+    for (unsigned char c : name) hash = (hash ^ c) * 0x100000001b3ULL;
+    return hash;
+}
 }  // namespace
 
 void Random::InitState(std::uint64_t seed) { g_generator.seed(g_locked ? g_lockedSeed : seed); }
 void Random::LockSeed(std::uint64_t seed) {
     g_locked = true;
     g_lockedSeed = seed;
+    ++g_lockCount;
     g_generator.seed(seed);
+}
+std::optional<std::uint64_t> Random::LockedSeed() {
+    return g_locked ? std::optional<std::uint64_t>(g_lockedSeed) : std::nullopt;
+}
+std::uint64_t Random::LockCount() { return g_lockCount; }
+
+std::uint64_t Random::StreamSeed(std::string_view stream) {
+    const std::uint64_t base =
+        g_locked ? g_lockedSeed
+                 : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return Mix(base ^ Mix(HashName(stream)));
+}
+
+std::mt19937& RandomStream::Generator() {
+    if (_seededAtLock != Random::LockCount()) {
+        _generator.seed(static_cast<std::mt19937::result_type>(Random::StreamSeed(_name)));
+        _seededAtLock = Random::LockCount();
+    }
+    return _generator;
 }
 std::mt19937_64& Random::Generator() { return g_generator; }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "game/flow/GameResources.h"
 
 namespace tavrill {
@@ -69,6 +70,12 @@ std::int64_t Util::GetNowInUTCSeconds() {
 
 int Util::GetNowMilliseconds() {
     if (g_nowOverride) return g_millisecondsOverride;
+    // The game draws numbers from this (the start-up seed, the device segment):
+    // a seeded run takes them from its seed instead, so the run repeats.
+    if (Random::LockedSeed()) {
+        static RandomStream stream("Util.milliseconds");
+        return std::uniform_int_distribution<int>(0, 999)(stream.Generator());
+    }
     using namespace std::chrono;
     return static_cast<int>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() % 1000);
 }
@@ -79,8 +86,8 @@ void Util::OverrideNow(std::optional<std::int64_t> utcSeconds, int milliseconds)
 }
 
 std::mt19937& Util::Rng() {
-    static std::mt19937 rng(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    return rng;
+    static RandomStream rng("Util.rng");
+    return rng.Generator();
 }
 
 }  // namespace tavrill

@@ -45,7 +45,7 @@ public:
 
     // Whole seconds since 1970-01-01 UTC; the only way game code reads the clock.
     static std::int64_t GetNowInUTCSeconds();
-    // The millisecond part (0 to 999) of the current time.
+    // The millisecond part (0 to 999) of the current time; drawn from the seed in a seeded run.
     static int GetNowMilliseconds();
     // Tests (and only tests) pin the clock; nullopt returns to the real one.
     static void OverrideNow(std::optional<std::int64_t> utcSeconds, int milliseconds = 0);
@@ -57,6 +57,7 @@ public:
             std::swap(items[pick(Rng())], items[i]);
         }
     }
+    // The shuffle's own generator: from the clock, or from `--seed` when the run is seeded.
     static std::mt19937& Rng();
 };
 

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/store/PrefsStore.h"
+
 namespace {
 
 int RunTavrill(const std::string& args) {
@@ -20,6 +22,17 @@ std::filesystem::path TempDir(const std::string& name) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+// Drops the members that hold the wall clock (when the record was made, when a
+// conversion was last fed): the only things two seeded runs may disagree on.
+void DropWallClock(nlohmann::json& value) {
+    if (value.is_object()) {
+        value.erase("RegisterTime");
+        value.erase("LastInputTime");
+    }
+    if (value.is_structured())
+        for (auto& member : value) DropWallClock(member);
 }
 
 }  // namespace
@@ -58,5 +71,32 @@ TEST(ExecutableTest, ABadInputScriptLineExitsWithStatusTwo) {
     EXPECT_EQ(RunTavrill("--headless --seconds 1" + data + " --input-script " + (dir / "missing.txt").string()), 2);
     EXPECT_EQ(
         RunTavrill("--headless --seconds 1.5 --autoplay" + data + " --input-script " + (dir / "good.txt").string()), 0);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ExecutableTest, TwoRunsWithOneSeedWriteTheSameReport) {
+    auto dir = TempDir("seed");
+    auto run = [&](const std::string& name) {
+        return std::string(TAVRILL_EXECUTABLE) + " --headless --autoplay --seed 7 --seconds 300 --data-dir " +
+               (dir / name).string() + " --report " + (dir / (name + ".json")).string() + " >/dev/null 2>&1";
+    };
+    // One after the other, so a draw seeded from the clock would differ.
+    ASSERT_EQ(std::system(run("a").c_str()), 0);
+    ASSERT_EQ(std::system(run("b").c_str()), 0);
+    nlohmann::json reports[2];
+    for (int i = 0; i < 2; ++i) {
+        std::ifstream in(dir / (i == 0 ? "a.json" : "b.json"));
+        reports[i] = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(reports[i].is_object()) << "run " << i << " wrote no report";
+        DropWallClock(reports[i]);
+    }
+    EXPECT_NEAR(reports[0]["gameTime"].get<double>(), 300.0, 1e-6);
+    EXPECT_FALSE(reports[0]["user"].is_null());
+    EXPECT_EQ(reports[0].dump(2), reports[1].dump(2));
+    // The device segment (which draws the A/B group) is saved, not reported.
+    tavrill::PrefsStore a, b;
+    ASSERT_TRUE(a.Open(dir / "a").Saving() && b.Open(dir / "b").Saving());
+    ASSERT_TRUE(a.HasKey("deviceUniqueSegment"));
+    EXPECT_EQ(a.GetInt("deviceUniqueSegment"), b.GetInt("deviceUniqueSegment"));
     std::filesystem::remove_all(dir);
 }

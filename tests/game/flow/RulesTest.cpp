@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "game/flow/ConfigController.h"
 #include "game/flow/GameResources.h"
 #include "game/flow/PrefabManager.h"
@@ -31,6 +32,20 @@ TEST(UtilTest, LayersMasksAndCurves) {
     std::vector<int> one{42};
     Util::Shuffle(one);
     EXPECT_EQ(one, std::vector<int>{42});
+}
+
+TEST(UtilTest, ShuffleAndDrawnMillisecondsRepeatUnderOneSeed) {
+    auto draw = [](std::uint64_t seed) {
+        Random::LockSeed(seed);
+        std::vector<int> items(20);
+        for (int i = 0; i < 20; ++i) items[i] = i;
+        Util::Shuffle(items);
+        for (int i = 0; i < 3; ++i) items.push_back(Util::GetNowMilliseconds());
+        return items;
+    };
+    const std::vector<int> first = draw(7);
+    EXPECT_EQ(draw(7), first);
+    EXPECT_NE(draw(8), first);
 }
 
 TEST(GameTablesTest, PowerUpListAndEnemyKeys) {
