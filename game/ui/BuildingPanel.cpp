@@ -97,7 +97,8 @@ void BuildingPanel::HandleRewardedEnabled() {
     // Rewarded videos arrive with the ads layer; until one can be loaded the button stays hidden.
     const bool isRewardedEnabled = false;
     if (CanvasContentBottom) CanvasContentBottom->SetActive(isRewardedEnabled);
-    Log::Warning("isRewardedEnabled : ", isRewardedEnabled ? "True" : "False");
+    // A diagnostic, not a fault: warnings reach standard error in every run.
+    Log::Info("isRewardedEnabled : ", isRewardedEnabled ? "True" : "False");
 }
 
 void BuildingPanel::LateUpdate() {
