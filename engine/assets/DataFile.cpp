@@ -1,9 +1,7 @@
 #include "engine/assets/DataFile.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/Log.h"
+#include "engine/serial/JsonLimits.h"
 #include "engine/settings/AssetsFolder.h"
 
 namespace tavrill {
@@ -36,15 +34,17 @@ std::optional<nlohmann::json> ReadDataFile(std::string_view path, std::string& f
         failure = label + ": no assets folder (set TAVRILL_ASSETS)";
         return std::nullopt;
     }
-    std::ifstream in(folder / label, std::ios::binary);
-    if (!in) {
-        failure = label + ": file not found in " + folder.string();
+    std::string text, why;
+    if (!ReadTextFile(folder / label, text, why)) {
+        failure = label + ": " + why;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    if (!JsonDepthWithin(text, why)) {
+        failure = label + ": " + why;
+        return std::nullopt;
+    }
     try {
-        return nlohmann::json::parse(text.str());
+        return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& error) {
         failure = label + ": malformed JSON at byte " + std::to_string(error.byte);
         return std::nullopt;

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/serial/JsonLimits.h"
+
 namespace tavrill {
 
 struct JsonDocument::Tree {
@@ -15,6 +17,10 @@ JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 
 bool JsonDocument::Parse(std::string_view text, std::string& error) {
     if (!_tree) _tree = std::make_unique<Tree>();
+    if (!JsonDepthWithin(text, error)) {
+        _tree->value = nullptr;
+        return false;
+    }
     try {
         _tree->value = nlohmann::json::parse(text.begin(), text.end());
         return true;

@@ -7,8 +7,8 @@
 
 namespace tavrill {
 
-// Parsed JSON text. Malformed text is a failed Parse with a message (line and
-// column), never an exception.
+// Parsed JSON text. Malformed text (or text nested deeper than JsonLimits
+// allow) is a failed Parse with a message, never an exception.
 class JsonDocument {
 public:
     JsonDocument();
