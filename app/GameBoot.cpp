@@ -1,5 +1,6 @@
 #include "app/GameBoot.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/CommandLine.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Platform.h"
 #include "engine/settings/AssetsFolder.h"
+#include "engine/settings/SettingsKeys.h"
 #include "engine/settings/SettingsLoader.h"
 #include "engine/settings/SettingsService.h"
 #include "engine/store/PrefsStore.h"
@@ -18,6 +20,35 @@
 #include "game/GameComponents.h"
 
 namespace tavrill {
+
+namespace {
+
+std::string JoinNames(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& name : names) out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
+// False (after one error line) when a secret the saves need is missing: the
+// game would read every save as foreign and overwrite it.
+bool LoadSettings(const std::filesystem::path& assets, BuildSettings& settings) {
+    const SettingsLoadResult loaded = SettingsLoader().Load(assets, settings);
+    std::vector<std::string> unreported;
+    for (const std::string& name : MissingStartSecrets(settings))
+        if (std::find(loaded.rejectedKeys.begin(), loaded.rejectedKeys.end(), name) == loaded.rejectedKeys.end())
+            unreported.push_back(name);
+    const bool canStart = MissingStartSecrets(settings).empty();
+    if (!loaded.fileRead && canStart)
+        Log::Warning("settings: ", loaded.fileFailure, "; the game goes on with the environment's values");
+    else if (!loaded.fileRead)
+        Log::Error("settings: ", loaded.fileFailure, "; the game cannot start without its secrets");
+    else if (!unreported.empty())
+        Log::Error("settings: ", (assets / "config" / "settings.json").string(), " has no ", JoinNames(unreported),
+                   "; the game cannot start without ", unreported.size() == 1 ? "it" : "them");
+    return canStart;
+}
+
+}  // namespace
 
 bool GameBoot::Start(Engine& engine, const AppOptions& options) {
     std::optional<std::filesystem::path> assets = FindAssetsFolder();
@@ -28,8 +59,7 @@ bool GameBoot::Start(Engine& engine, const AppOptions& options) {
     }
     SetAssetsFolder(*assets);
     BuildSettings& settings = engine.Service<SettingsService>().Build;
-    if (!SettingsLoader().Load(*assets, settings).Ok())
-        Log::Warning("Some build settings were rejected; the game goes on with their fallbacks");
+    if (!LoadSettings(*assets, settings)) return false;
     // A seeded run seeds the stand-ins' stream (ad fill, display failures) too.
     if (Random::LockedSeed()) settings.sdkSeed = Random::StreamSeed("sdk");
 

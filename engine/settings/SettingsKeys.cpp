@@ -159,11 +159,33 @@ std::vector<SettingsKey> MakeKeys() {
     };
 }
 
+struct StartSecret {
+    const char* name;
+    Field field;
+};
+constexpr StartSecret kStartSecrets[] = {{"digestPrefix", &BuildSettings::digestPrefix},
+                                         {"digestSalt", &BuildSettings::digestSalt},
+                                         {"legacyPassPhrase", &BuildSettings::legacyPassPhrase},
+                                         {"legacySalt", &BuildSettings::legacySalt}};
+
 }  // namespace
 
 std::span<const SettingsKey> AllSettingsKeys() {
     static const std::vector<SettingsKey> keys = MakeKeys();
     return keys;
+}
+
+bool IsStartSecret(std::string_view name) {
+    for (const StartSecret& secret : kStartSecrets)
+        if (name == secret.name) return true;
+    return false;
+}
+
+std::vector<std::string> MissingStartSecrets(const BuildSettings& settings) {
+    std::vector<std::string> missing;
+    for (const StartSecret& secret : kStartSecrets)
+        if (!(settings.*secret.field).IsSet()) missing.emplace_back(secret.name);
+    return missing;
 }
 
 }  // namespace tavrill

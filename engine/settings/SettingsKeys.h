@@ -2,6 +2,8 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/settings/BuildSettings.h"
 
@@ -17,5 +19,12 @@ struct SettingsKey {
 };
 
 std::span<const SettingsKey> AllSettingsKeys();
+
+// The secrets the saves are read and written with (the record digest and the
+// legacy decryption). Without one every save would read as foreign, so the
+// game refuses to start instead.
+bool IsStartSecret(std::string_view name);
+// The names of the start secrets that are not set, in settings order.
+std::vector<std::string> MissingStartSecrets(const BuildSettings& settings);
 
 }  // namespace tavrill

@@ -1,12 +1,12 @@
 #include "engine/settings/SettingsLoader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/serial/JsonLimits.h"
 #include "engine/settings/SettingsKeys.h"
 
 namespace tavrill {
@@ -49,23 +49,29 @@ std::string SettingsLoader::EnvironmentName(const std::string& key) {
 
 SettingsLoadResult SettingsLoader::Load(const std::filesystem::path& assetsFolder, BuildSettings& settings) const {
     const auto path = assetsFolder / "config" / "settings.json";
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        Log::Error("settings: cannot read ", path.string(), "; using defaults and environment only");
+    std::string text, why;
+    if (!ReadTextFile(path, text, why)) {
         SettingsLoadResult result;
-        result.rejectedValues = ApplyEnvironment(settings);
+        result.fileFailure = path.string() + ": " + why;
+        ApplyEnvironment(settings, result);
+        Report(result, settings);
         return result;
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    return LoadText(text.str(), settings);
+    return LoadText(text, settings);
 }
 
 SettingsLoadResult SettingsLoader::LoadText(const std::string& jsonText, BuildSettings& settings) const {
     SettingsLoadResult result;
-    auto document = nlohmann::json::parse(jsonText, nullptr, /*allow_exceptions=*/false);
-    if (!document.is_object()) {
-        Log::Error("settings: settings.json is not a JSON object; using defaults and environment only");
+    std::string why;
+    nlohmann::json document;
+    if (jsonText.size() > JsonLimits::kMaxFileBytes)
+        why = "larger than " + std::to_string(JsonLimits::kMaxFileBytes) + " bytes";
+    else if (JsonDepthWithin(jsonText, why))
+        document = nlohmann::json::parse(jsonText, nullptr, /*allow_exceptions=*/false);
+    if (why.empty() && document.is_discarded()) why = "malformed JSON";
+    if (why.empty() && !document.is_object()) why = "not a JSON object";
+    if (!why.empty()) {
+        result.fileFailure = "settings.json: " + why;
     } else {
         result.fileRead = true;
         for (const auto& [name, value] : document.items()) {
@@ -75,28 +81,39 @@ SettingsLoadResult SettingsLoader::LoadText(const std::string& jsonText, BuildSe
                 continue;
             }
             auto text = AsText(value, key->isText);
-            if (!text || !key->apply(*text, settings)) {
-                Log::Warning("settings: ", name, " in settings.json is malformed; keeping its default");
-                ++result.rejectedValues;
-            }
+            if (!text || !key->apply(*text, settings)) Reject(result, name, "in settings.json is malformed");
         }
     }
-    result.rejectedValues += ApplyEnvironment(settings);
+    ApplyEnvironment(settings, result);
+    Report(result, settings);
     return result;
 }
 
-int SettingsLoader::ApplyEnvironment(BuildSettings& settings) const {
-    int rejected = 0;
+void SettingsLoader::Reject(SettingsLoadResult& result, const std::string& key, const std::string& what) {
+    ++result.rejectedValues;
+    result.rejectedKeys.push_back(key);
+    result.rejections.push_back(key + " " + what);
+}
+
+// After the environment, when it is known whether a rejected secret stayed unset.
+void SettingsLoader::Report(const SettingsLoadResult& result, const BuildSettings& settings) {
+    const std::vector<std::string> missing = MissingStartSecrets(settings);
+    for (std::size_t i = 0; i < result.rejectedKeys.size(); ++i) {
+        const std::string& key = result.rejectedKeys[i];
+        if (std::find(missing.begin(), missing.end(), key) != missing.end())
+            Log::Error("settings: ", result.rejections[i], "; the game cannot start without it");
+        else
+            Log::Warning("settings: ", result.rejections[i], "; keeping its fallback");
+    }
+}
+
+void SettingsLoader::ApplyEnvironment(BuildSettings& settings, SettingsLoadResult& result) const {
     for (const SettingsKey& key : AllSettingsKeys()) {
         const std::string variable = EnvironmentName(key.name);
         auto value = _environment(variable);
         if (!value) continue;
-        if (!key.apply(*value, settings)) {
-            Log::Warning("settings: ", variable, " is malformed for ", key.name, "; keeping the file's value");
-            ++rejected;
-        }
+        if (!key.apply(*value, settings)) Reject(result, key.name, "from " + variable + " is malformed");
     }
-    return rejected;
 }
 
 }  // namespace tavrill

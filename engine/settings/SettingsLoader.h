@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/settings/BuildSettings.h"
 
@@ -13,7 +14,10 @@ using EnvironmentLookup = std::function<std::optional<std::string>(const std::st
 
 struct SettingsLoadResult {
     bool fileRead = false;
-    int rejectedValues = 0;  // values that failed validation (file or environment)
+    std::string fileFailure;  // why the file was not read ("<file>: malformed JSON at byte 12"); not logged
+    int rejectedValues = 0;   // values that failed validation (file or environment)
+    std::vector<std::string> rejectedKeys;  // their key names, each logged once
+    std::vector<std::string> rejections;    // what was wrong with each, as logged
     bool Ok() const { return fileRead && rejectedValues == 0; }
 };
 
@@ -23,7 +27,10 @@ struct SettingsLoadResult {
 //
 // Fallbacks: a rejected environment value keeps the file's value; a rejected or
 // missing file value keeps what `settings` held (unset secrets, the knobs'
-// defaults). Each rejection is one log line naming the key, never the value.
+// defaults). Each rejection is one log line naming the key, never the value
+// (an error for a secret the game cannot start without, else a warning). A
+// file that cannot be read (missing, larger than JsonLimits allow, nested too
+// deeply, not a JSON object) is not logged: the caller says what follows.
 class SettingsLoader {
 public:
     explicit SettingsLoader(EnvironmentLookup environment = {});
@@ -35,7 +42,9 @@ public:
     static std::string EnvironmentName(const std::string& key);
 
 private:
-    int ApplyEnvironment(BuildSettings& settings) const;
+    void ApplyEnvironment(BuildSettings& settings, SettingsLoadResult& result) const;
+    static void Reject(SettingsLoadResult& result, const std::string& key, const std::string& what);
+    static void Report(const SettingsLoadResult& result, const BuildSettings& settings);
     EnvironmentLookup _environment;
 };
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/settings/AssetsFolder.h"
+#include "engine/settings/SettingsKeys.h"
 #include "engine/settings/SettingsLoader.h"
 
 namespace tavrill {
@@ -155,6 +156,51 @@ TEST(SettingsLoader, UnreadableFileLeavesDefaultsButStillAppliesEnvironment) {
     auto missing = SettingsLoader(FakeEnvironment({})).Load("/nonexistent/assets", settings);
     EXPECT_FALSE(missing.fileRead);
     EXPECT_FALSE(missing.Ok());
+}
+
+// The saves are read and written with these: the game does not start without them.
+TEST(SettingsLoader, StartSecretsMissingOrMalformedAreErrors) {
+    const std::string complete = R"({"digestPrefix":"KFvqAWk","digestSalt":"mvge1LR3n","legacyPassPhrase":"cowhVIZfBo",
+                                     "legacySalt":"506962851df49e9abe9b950ae8"})";
+    {
+        LogCapture log;
+        BuildSettings settings;
+        (void)SettingsLoader(FakeEnvironment({})).LoadText(complete, settings);
+        EXPECT_TRUE(MissingStartSecrets(settings).empty());
+        EXPECT_TRUE(log.lines.empty());
+    }
+    {
+        LogCapture log;
+        BuildSettings settings;
+        (void)SettingsLoader(FakeEnvironment({}))
+            .LoadText(R"({"digestSalt":"short","legacySalt":"506962851df49e9abe9b950ae8"})", settings);
+        EXPECT_EQ(MissingStartSecrets(settings),
+                  (std::vector<std::string>{"digestPrefix", "digestSalt", "legacyPassPhrase"}));
+        ASSERT_EQ(log.lines.size(), 1u);  // the malformed one; the absent ones are the caller's to report
+        EXPECT_NE(log.lines[0].find("digestSalt in settings.json is malformed; the game cannot start"),
+                  std::string::npos);
+    }
+    {
+        LogCapture log;  // a good value from the environment mends a bad one in the file
+        BuildSettings settings;
+        auto result = SettingsLoader(FakeEnvironment({{"TAVRILL_DIGEST_SALT", "ABCDEFGHI"}}))
+                          .LoadText(R"({"digestSalt":"short"})", settings);
+        EXPECT_EQ(result.rejectedKeys, std::vector<std::string>{"digestSalt"});
+        EXPECT_TRUE(settings.digestSalt.IsSet());
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("keeping its fallback"), std::string::npos);
+    }
+}
+
+TEST(SettingsLoader, AFileBeyondTheLimitsIsNotRead) {
+    LogCapture log;
+    for (const std::string& text : {std::string(100, '[') + std::string(100, ']'), std::string(17u << 20, ' ')}) {
+        BuildSettings settings;
+        auto result = SettingsLoader(FakeEnvironment({})).LoadText(text, settings);
+        EXPECT_FALSE(result.fileRead);
+        EXPECT_EQ(result.fileFailure.rfind("settings.json: ", 0), 0u) << result.fileFailure;
+    }
+    EXPECT_TRUE(log.lines.empty());  // the caller says what follows
 }
 
 TEST(AssetsFolder, FollowsTheEnvironmentAndRejectsAWrongOne) {
