@@ -1,5 +1,7 @@
 #include "engine/anim/AnimLibrary.h"
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/DataFile.h"
@@ -25,18 +27,20 @@ std::string TextOr(const json& object, const char* key, std::string fallback, co
 AnimLibrary& AnimLibrary::Get() { return Engine::Current().Service<AnimLibrary>(); }
 
 std::shared_ptr<const AnimClip> AnimLibrary::Clip(const std::string& path) {
+    ClipEntry& entry = LoadClip(path);
+    if (!entry.clip && !std::exchange(entry.reported, true)) Log::Warning(entry.failure);
+    return entry.clip;
+}
+
+AnimLibrary::ClipEntry& AnimLibrary::LoadClip(const std::string& path) {
     if (auto it = _clips.find(path); it != _clips.end()) return it->second;
-    std::string failure;
-    auto data = ReadDataFile(path, failure);
-    std::shared_ptr<AnimClip> clip;
-    if (data) {
-        clip = std::make_shared<AnimClip>(ReadAnimClip(*data, DataFileLabel(path), ""));
+    ClipEntry entry;
+    if (auto data = ReadDataFile(path, entry.failure)) {
+        auto clip = std::make_shared<AnimClip>(ReadAnimClip(*data, DataFileLabel(path), ""));
         clip->Name = path;
-    } else {
-        Log::Warning(failure);
+        entry.clip = std::move(clip);
     }
-    _clips[path] = clip;
-    return clip;
+    return _clips[path] = std::move(entry);
 }
 
 std::shared_ptr<const AnimatorController> AnimLibrary::Controller(const std::string& path) {
@@ -91,9 +95,10 @@ void AnimLibrary::ReadLayer(AnimatorController& controller, const json& layer, c
         auto clipEntry = state.is_object() ? state.find("clip") : state.end();
         std::shared_ptr<const AnimClip> clip;
         if (clipEntry != state.end() && clipEntry->is_string()) {
-            clip = Clip(clipEntry->get<std::string>());
-            if (!clip)
-                ReportDataError(file, PointerTo(at, "clip"), "cannot load clip " + clipEntry->get<std::string>());
+            ClipEntry& entry = LoadClip(clipEntry->get<std::string>());
+            clip = entry.clip;
+            if (!clip && !std::exchange(entry.reported, true))
+                ReportDataError(file, PointerTo(at, "clip"), "cannot load clip: " + entry.failure);
         } else if (clipEntry != state.end() && clipEntry->is_object()) {
             auto inlineClip = std::make_shared<AnimClip>(ReadAnimClip(*clipEntry, file, PointerTo(at, "clip")));
             inlineClip->Name = it.key();

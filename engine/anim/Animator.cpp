@@ -77,12 +77,12 @@ void Animator::Enter(LayerState& layer, const AnimatorController::State* state, 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
     const std::string& owner = GetGameObject() ? GetGameObject()->Name() : std::string();
     if (!EnsureController() || layer < 0 || layer >= static_cast<int>(_layers.size())) {
-        Log::Warning("Animator on '", owner, "': no layer ", layer, " to play '", state, "' on");
+        WarnOnce("layer", "Animator on '", owner, "': no layer ", layer, " to play '", state, "' on");
         return;
     }
     const auto* found = _controller->Layers()[static_cast<std::size_t>(layer)].FindState(state);
     if (!found) {
-        Log::Warning("Animator on '", owner, "': no state '", state, "' on layer ", layer);
+        WarnOnce(std::string(state), "Animator on '", owner, "': no state '", state, "' on layer ", layer);
         return;
     }
     Enter(_layers[static_cast<std::size_t>(layer)], found, normalizedTime);
@@ -169,8 +169,8 @@ void Animator::AdvanceLayer(int index, double seconds) {
         if (!FireBetween(index, from, layer.Time, fresh) || to < 1.0 || state->Next.empty()) return;
         const auto* next = layerData.FindState(state->Next);
         if (!next) {
-            Log::Warning("Animator on '", GetGameObject()->Name(), "': state '", state->Name, "' goes on to '",
-                         state->Next, "', which layer ", index, " does not have");
+            WarnOnce(state->Next, "Animator on '", GetGameObject()->Name(), "': state '", state->Name, "' goes on to '",
+                     state->Next, "', which layer ", index, " does not have");
             return;
         }
         seconds = (to - 1.0) * length / state->Speed;

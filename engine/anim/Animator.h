@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -9,6 +10,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Log.h"
 
 namespace tavrill {
 
@@ -67,6 +69,13 @@ public:
     void OnDisable() override;
 
 private:
+    // A fault of the data (a state or layer the controller lacks) is told once
+    // per thing missing, not at every play.
+    template <class... Args>
+    void WarnOnce(const std::string& missing, const Args&... args) {
+        if (_warned.insert(missing).second) Log::Warning(args...);
+    }
+
     struct LayerState {
         const AnimatorController::State* State = nullptr;
         double Time = 0;  // unwrapped normalised time
@@ -88,6 +97,7 @@ private:
     bool _controllerFromCode = false;  // SetController was called: the path is not read
     std::string _readPath;             // the path the current controller came from
     std::vector<LayerState> _layers;
+    std::set<std::string> _warned;
     std::uint64_t _generations = 0;
     std::unordered_map<std::string, std::unique_ptr<Event<const AnimEvent&>>> _handlers;
 };

@@ -1,7 +1,10 @@
 #include "engine/assets/FieldReader.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/assets/DataFile.h"
 #include "engine/math/MathUtil.h"
@@ -24,6 +27,45 @@ int VectorSize(FieldKind kind) {
     }
 }
 
+// A number a float holds: JSON numbers beyond it (1e39) would not survive the conversion.
+bool IsFloat(const json& j) {
+    return j.is_number() && std::abs(j.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+// A whole number an int holds.
+bool IsInt(const json& j) {
+    if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX);
+    if (j.is_number_integer()) return j.get<std::int64_t>() >= INT_MIN && j.get<std::int64_t>() <= INT_MAX;
+    if (!j.is_number_float()) return false;
+    const double d = j.get<double>();
+    return std::floor(d) == d && d >= INT_MIN && d <= INT_MAX;
+}
+
+bool WithinRange(const FieldValue& value, const FieldRange& range) {
+    if (const int* i = value.As<int>()) return range.Contains(static_cast<float>(*i));
+    if (const float* f = value.As<float>()) return range.Contains(*f);
+    auto all = [&](const auto& v) {
+        for (int k = 0; k < v.length(); ++k)
+            if (!range.Contains(v[k])) return false;
+        return true;
+    };
+    if (const auto* v = value.As<glm::vec2>()) return all(*v);
+    if (const auto* v = value.As<glm::vec3>()) return all(*v);
+    if (const auto* v = value.As<glm::vec4>()) return all(*v);
+    return true;
+}
+
+std::string RangeText(const FieldRange& range) {
+    auto number = [](float v) {
+        std::string text = std::to_string(v);
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') text.pop_back();
+        return text;
+    };
+    if (range.Max == std::numeric_limits<float>::max()) return number(range.Min) + " or more";
+    return "from " + number(range.Min) + " to " + number(range.Max);
+}
+
 bool IsHexColour(const std::string& text) {
     if (text.size() != 7 && text.size() != 9) return false;
     if (text[0] != '#') return false;
@@ -44,13 +86,11 @@ std::optional<FieldValue> FieldReader::Read(const FieldType& type, const json& j
             Report(pointer, "expected true or false");
             return std::nullopt;
         case FieldKind::Int:
-            if (j.is_number_integer()) return FieldValue(j.get<int>());
-            if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>())
-                return FieldValue(static_cast<int>(j.get<double>()));
+            if (IsInt(j)) return FieldValue(static_cast<int>(j.get<double>()));
             Report(pointer, "expected a whole number");
             return std::nullopt;
         case FieldKind::Float:
-            if (j.is_number()) return FieldValue(j.get<float>());
+            if (IsFloat(j)) return FieldValue(j.get<float>());
             Report(pointer, "expected a number");
             return std::nullopt;
         case FieldKind::String:
@@ -77,8 +117,7 @@ std::optional<FieldValue> FieldReader::Read(const FieldType& type, const json& j
 
 std::optional<FieldValue> FieldReader::ReadVector(const FieldType& type, const json& j, const std::string& pointer) {
     const int n = VectorSize(type.Kind);
-    const bool fits = j.is_array() && static_cast<int>(j.size()) == n &&
-                      std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_number(); });
+    const bool fits = j.is_array() && static_cast<int>(j.size()) == n && std::all_of(j.begin(), j.end(), IsFloat);
     if (!fits) {
         Report(pointer, type.Kind == FieldKind::Quat ? "expected Euler degrees [x, y, z]"
                         : n == 2                     ? "expected [x, y]"
@@ -99,8 +138,7 @@ std::optional<FieldValue> FieldReader::ReadColour(const json& j, const std::stri
             c[static_cast<int>(i)] = static_cast<float>(std::stoi(text.substr(1 + i * 2, 2), nullptr, 16)) / 255.0f;
         return FieldValue(c);
     }
-    const bool fits = j.is_array() && (j.size() == 3 || j.size() == 4) &&
-                      std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_number(); });
+    const bool fits = j.is_array() && (j.size() == 3 || j.size() == 4) && std::all_of(j.begin(), j.end(), IsFloat);
     if (!fits) {
         Report(pointer, "expected [r, g, b, a] or \"#rrggbbaa\"");
         return std::nullopt;
@@ -131,9 +169,13 @@ std::optional<FieldValue> FieldReader::ReadReference(const FieldType& type, cons
     }
     const std::string text = j.get<std::string>();
     std::string error;
-    Object* target = _resolver ? _resolver(text, error) : nullptr;
+    if (!_resolver) {
+        Report(pointer, "cannot resolve '" + text + "'");
+        return std::nullopt;
+    }
+    Object* target = _resolver(text, error);
     if (!target) {
-        Report(pointer, error.empty() ? "cannot resolve '" + text + "'" : error);
+        if (!error.empty()) Report(pointer, error);
         return std::nullopt;
     }
     Object* converted = type.ConvertReference(target);
@@ -194,7 +236,11 @@ void FieldReader::Apply(const TypeInfo& type, void* self, const json& fields, co
             continue;
         }
         auto value = Read(field->Type, it.value(), at);
-        if (value && !field->Set(self, *value)) Report(at, "value does not fit the field");
+        if (!value) continue;
+        if (field->Range && !WithinRange(*value, *field->Range))
+            Report(at, "out of range (expected " + RangeText(*field->Range) + "); keeping the default");
+        else if (!field->Set(self, *value))
+            Report(at, "value does not fit the field");
     }
 }
 

@@ -22,7 +22,8 @@ namespace tavrill {
 // objects of their fields.
 class FieldReader {
 public:
-    // Finds what a reference text names, or returns null and says why.
+    // Finds what a reference text names, or returns null and says why (an
+    // empty reason: the fault was reported already, as a broken template is once).
     using ReferenceResolver = std::function<Object*(std::string_view text, std::string& error)>;
 
     FieldReader(std::string fileLabel, ReferenceResolver resolver)

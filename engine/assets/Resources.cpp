@@ -59,10 +59,21 @@ const Resources::Template* Resources::LoadTemplate(const std::string& path, std:
 }
 
 GameObject* Resources::Load(const std::string& path) {
-    const bool firstTry = !_templates.contains(path);
     std::string failure;
     const Template* t = LoadTemplate(path, failure);
-    if (!t && firstTry && !_templates[path].failureLogged) Log::Warning(failure);
+    if (!t && FirstReportOf(path)) Log::Warning(failure);
+    return t ? t->root.Get() : nullptr;
+}
+
+bool Resources::FirstReportOf(const std::string& path) {
+    Template& entry = _templates[path];
+    if (entry.failureLogged) return false;
+    entry.failureLogged = true;
+    return true;
+}
+
+GameObject* Resources::Load(const std::string& path, std::string& failure) {
+    const Template* t = LoadTemplate(path, failure);
     return t ? t->root.Get() : nullptr;
 }
 
@@ -83,11 +94,10 @@ bool Resources::BuildScene(const std::string& name) {
     std::string failure;
     auto json = ReadDataFile(path, failure);
     if (!json) {
-        if (std::filesystem::exists(AssetsFolder() / DataFileLabel(path))) {
-            Log::Warning(failure);
-            return true;  // the scene exists but is broken: it opens empty
-        }
-        return false;
+        if (!HasSceneFile(name)) return false;
+        Log::Error(failure, "; the scene cannot open");
+        Engine::Current().RequestQuit(1);
+        return true;
     }
     TemplateBuilder builder(*this, DataFileLabel(path));
     if (auto objects = json->find("objects"); json->is_object() && objects != json->end()) {
@@ -103,8 +113,20 @@ bool Resources::BuildScene(const std::string& name) {
     return true;
 }
 
+bool Resources::HasSceneFile(const std::string& name) {
+    std::error_code ec;
+    return std::filesystem::exists(AssetsFolder() / DataFileLabel("scenes/" + name), ec);
+}
+
 void Resources::InstallSceneLoader() {
-    SceneManager::SetSceneLoader([](const std::string& name, Scene&) { return Resources::Get().BuildScene(name); });
+    SceneManager::SetSceneLoader([](const std::string& name, Scene&) {
+        if (Resources::Get().BuildScene(name)) return true;
+        // The game asked for a scene its data does not have: it cannot go on.
+        Log::Error(DataFileLabel("scenes/" + name), ": file not found in ", AssetsFolder().string(),
+                   "; the scene cannot open");
+        Engine::Current().RequestQuit(1);
+        return true;
+    });
 }
 
 }  // namespace tavrill

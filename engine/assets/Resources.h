@@ -48,16 +48,23 @@ public:
 
     // The template at a path ("prefabs/Tree"), built on first use and cached:
     // an inactive hierarchy under the DontDestroyOnLoad scene that gets no
-    // updates. Null (logged once) when the file is missing or malformed.
+    // updates. Null when the file is missing or malformed, logged once however
+    // often it is asked for.
     [[nodiscard]] GameObject* Load(const std::string& path);
+    // The same without the log line: null with the reason (naming the file) in `failure`.
+    [[nodiscard]] GameObject* Load(const std::string& path, std::string& failure);
     // Forgets a template; it is destroyed at the end of the frame.
     void Unload(const std::string& path);
     // A copy of the template in the active scene (or under parent); null when it cannot load.
     GameObject* Instantiate(const std::string& path, Transform* parent = nullptr);
 
-    // Builds assets/scenes/<name>.json into the active scene. False when there is no such file.
+    // Builds assets/scenes/<name>.json into the active scene. False when there
+    // is no such file. A file that cannot be read is an error that ends the run
+    // (status 1): the game cannot play in a scene that is not there.
     [[nodiscard]] bool BuildScene(const std::string& name);
-    // Makes SceneManager::LoadScene build scenes from their files.
+    static bool HasSceneFile(const std::string& name);
+    // Makes SceneManager::LoadScene build scenes from their files; a scene with
+    // no file is an error that ends the run (status 1).
     static void InstallSceneLoader();
 
 private:
@@ -66,10 +73,12 @@ private:
         ObjectRef<GameObject> root;
         std::unordered_map<std::string, Object*> ids;  // the template's own ids
         std::string failure;                           // why it did not load
-        bool failureLogged = false;                    // the builder already reported it
+        bool failureLogged = false;                    // reported once; later users stay quiet
     };
     // Null with `failure` set when the template cannot load; nothing is logged.
     const Template* LoadTemplate(const std::string& path, std::string& failure);
+    // True the first time a template that failed is about to be reported.
+    bool FirstReportOf(const std::string& path);
     Transform& Holder();
 
     std::unordered_map<std::string, Template> _templates;

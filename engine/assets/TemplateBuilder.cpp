@@ -114,7 +114,8 @@ GameObject* TemplateBuilder::InstantiatePrefab(const json& path, const std::stri
     std::string failure;
     const Resources::Template* source = _resources.LoadTemplate(path.get<std::string>(), failure);
     if (!source) {
-        _reader.Report(pointer, "cannot load template: " + failure);
+        if (_resources.FirstReportOf(path.get<std::string>()))
+            _reader.Report(pointer, "cannot load template: " + failure);
         return nullptr;
     }
     GameObject& original = *source->root.Get();
@@ -281,8 +282,9 @@ void TemplateBuilder::RegisterId(const json& id, Object* object, const std::stri
 Object* TemplateBuilder::Resolve(std::string_view text, std::string& error) {
     if (text.starts_with("prefab:")) {
         std::string failure;
-        const Resources::Template* t = _resources.LoadTemplate(std::string(text.substr(7)), failure);
-        if (!t) error = "cannot load template: " + failure;
+        const std::string path(text.substr(7));
+        const Resources::Template* t = _resources.LoadTemplate(path, failure);
+        if (!t && _resources.FirstReportOf(path)) error = "cannot load template: " + failure;
         return t ? t->root.Get() : nullptr;
     }
     if (!text.starts_with('@')) {

@@ -1,7 +1,9 @@
 #pragma once
 #include <cassert>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -26,6 +28,9 @@ namespace tavrill {
 //   ComponentRegistry::Register<Rigidbody>("Rigidbody")
 //       .Field("mass", &Rigidbody::Mass)
 //       .Property("isKinematic", &Rigidbody::IsKinematic, &Rigidbody::SetKinematic);
+//
+// `.AtLeast(0)` or `.Range(min, max)` after a number or vector field limits
+// what data may set it to.
 //
 // Field types: bool, int, float, std::string, glm::vec2/vec3/vec4 (colours),
 // glm::quat, enums (RegisterEnum first), GameObject*/T* and ObjectRef<...>
@@ -72,11 +77,19 @@ struct FieldType {
     std::shared_ptr<const FieldType> Element;  // List
 };
 
+// The values a number field (or each part of a vector field) may take in data.
+struct FieldRange {
+    float Min = -std::numeric_limits<float>::max();
+    float Max = std::numeric_limits<float>::max();
+    bool Contains(float value) const { return value >= Min && value <= Max; }
+};
+
 struct FieldInfo {
     std::string Name;
     FieldType Type;
     std::function<FieldValue(const void*)> Get;
     std::function<bool(void*, const FieldValue&)> Set;  // false: the value does not fit the field
+    std::optional<FieldRange> Range;                    // data outside it is reported and not set
 };
 
 struct EnumInfo {
@@ -317,6 +330,14 @@ public:
         };
         return Add(std::move(f));
     }
+
+    // Limits what data may set the field registered last to (a radius, a mass).
+    TypeRegistration& Range(float min, float max) {
+        assert(!_info->_fields.empty() && "TypeRegistration::Range: register the field first");
+        _info->_fields.back().Range = FieldRange{min, max};
+        return *this;
+    }
+    TypeRegistration& AtLeast(float min) { return Range(min, std::numeric_limits<float>::max()); }
 
 private:
     TypeRegistration& Add(FieldInfo field) {

@@ -85,8 +85,14 @@ public:
     void BroadcastApplicationFocus(bool hasFocus);
     void BroadcastApplicationPause(bool paused);
     void BroadcastApplicationQuit();
-    void RequestQuit() { _quitRequested = true; }
+    // Ends the run after this frame; a failure status (data the game cannot
+    // play without) becomes the process's exit status.
+    void RequestQuit(int exitStatus = 0) {
+        _quitRequested = true;
+        if (exitStatus != 0) _exitStatus = exitStatus;
+    }
     bool QuitRequested() const { return _quitRequested; }
+    int ExitStatus() const { return _exitStatus; }
 
     // Time
     float DeltaTime() const { return _inFixedStep ? kFixedDeltaTime : _deltaTime; }
@@ -155,6 +161,7 @@ private:
     bool _inFixedStep = false;
     bool _inFrame = false;
     bool _quitRequested = false;
+    int _exitStatus = 0;
     bool _shuttingDown = false;
 };
 

@@ -22,9 +22,13 @@ TypeRegistration<C> RegisterCollider(const char* name) {
 void RegisterPhysicsComponents() {
     ComponentRegistry::Register<Rigidbody>("Rigidbody")
         .Property("mass", &Rigidbody::Mass, &Rigidbody::SetMass)
+        .AtLeast(0.0f)
         .Property("drag", &Rigidbody::Drag, &Rigidbody::SetDrag)
+        .AtLeast(0.0f)
         .Property("angularDrag", &Rigidbody::AngularDrag, &Rigidbody::SetAngularDrag)
+        .AtLeast(0.0f)
         .Property("friction", &Rigidbody::Friction, &Rigidbody::SetFriction)
+        .AtLeast(0.0f)
         .Property("isKinematic", &Rigidbody::IsKinematic, &Rigidbody::SetKinematic)
         .Property("interpolate", &Rigidbody::Interpolate, &Rigidbody::SetInterpolate)
         .Property("continuous", &Rigidbody::Continuous, &Rigidbody::SetContinuous)
@@ -32,12 +36,18 @@ void RegisterPhysicsComponents() {
             "freezeRotation", [](const Rigidbody& b) { return (b.Constraints() & kFreezeRotation) == kFreezeRotation; },
             [](Rigidbody& b, bool v) { b.SetFreezeRotation(v); });
     RegisterCollider<SphereCollider>("SphereCollider")
-        .Property("radius", &SphereCollider::Radius, &SphereCollider::SetRadius);
+        .Property("radius", &SphereCollider::Radius, &SphereCollider::SetRadius)
+        .AtLeast(0.0f);
     RegisterCollider<CapsuleCollider>("CapsuleCollider")
         .Property("radius", &CapsuleCollider::Radius, &CapsuleCollider::SetRadius)
+        .AtLeast(0.0f)
         .Property("height", &CapsuleCollider::Height, &CapsuleCollider::SetHeight)
-        .Property("direction", &CapsuleCollider::Direction, &CapsuleCollider::SetDirection);
-    RegisterCollider<BoxCollider>("BoxCollider").Property("size", &BoxCollider::Size, &BoxCollider::SetSize);
+        .AtLeast(0.0f)
+        .Property("direction", &CapsuleCollider::Direction, &CapsuleCollider::SetDirection)
+        .Range(0.0f, 2.0f);  // the axis: x, y or z
+    RegisterCollider<BoxCollider>("BoxCollider")
+        .Property("size", &BoxCollider::Size, &BoxCollider::SetSize)
+        .AtLeast(0.0f);
 }
 
 }  // namespace tavrill

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/DataFile.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -45,7 +46,7 @@ void LevelController::LoadLevel() {
     CreativeController* creative = CreativeController::Instance.Get();
     if (creative && creative->GetCustomEpisode(customEpisode) && customEpisode) {
         Log::Info("Loading Level");
-        BuildFromTemplate(*customEpisode);
+        BuildFromTemplate(*customEpisode, "the creative episode");
         return;
     }
     bool inDungeon = _userController && _userController->IsInDungeon();
@@ -57,24 +58,25 @@ void LevelController::LoadLevel() {
 void LevelController::LoadLevel(const std::string& loadWorldName) {
     std::string path = std::string(kLevelFolder) + loadWorldName;
     Log::Info("Load Str: ", path);
-    GameObject* levelTemplate = Resources::Get().Load(path);
-    if (!levelTemplate) {
-        Log::Error("LevelController: no level at ", path, "; the scene stays empty");
-        return;
-    }
-    BuildFromTemplate(*levelTemplate);
+    std::string failure;
+    GameObject* levelTemplate = Resources::Get().Load(path, failure);
+    if (!levelTemplate) return FailLevel(failure);
+    BuildFromTemplate(*levelTemplate, DataFileLabel(path));
 }
 
-void LevelController::BuildFromTemplate(const GameObject& levelTemplate) {
+void LevelController::BuildFromTemplate(const GameObject& levelTemplate, const std::string& source) {
     GameObject* level = Instantiate(levelTemplate, GameplayContainer ? &GameplayContainer->GetTransform() : nullptr);
     level->SetActive(true);
     CurrentEpisode = level->GetComponent<BaseEpisode>();
-    if (!CurrentEpisode) {
-        Log::Error("LevelController: the level '", level->Name(), "' has no episode component");
-        return;
-    }
+    if (!CurrentEpisode) return FailLevel(source + ": the level '" + level->Name() + "' has no episode component");
     LoadEpisodeData(*CurrentEpisode);
     CurrentEpisode->Init();
+}
+
+// Without its level the play scene is an empty planet: the run ends instead.
+void LevelController::FailLevel(const std::string& failure) {
+    Log::Error("The level cannot be played: ", failure);
+    Engine::Current().RequestQuit(1);
 }
 
 void LevelController::LoadEpisodeData(BaseEpisode& episode) {

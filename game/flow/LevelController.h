@@ -37,7 +37,8 @@ public:
 
 private:
     void OnStateChanged(GameState state, int level);
-    void BuildFromTemplate(const GameObject& levelTemplate);
+    void BuildFromTemplate(const GameObject& levelTemplate, const std::string& source);
+    void FailLevel(const std::string& failure);
 
     ObjectRef<EpisodeDataController> _episodeDataController;
     ObjectRef<UserController> _userController;

@@ -203,8 +203,19 @@ TEST_F(AnimatorTest, BadClipDataIsReportedWithItsPlace) {
     other->Controller = "animations/test/Broken";
     other->Play("Idle");
     EXPECT_EQ(other->GetCurrentState().Name, "");
+    // The missing clip was told once already; its second user adds no line.
     EXPECT_THAT(logged, ElementsAre(HasSubstr("None.json: file not found"),
-                                    HasSubstr("Broken.json: /layers/0/states/Idle/clip: cannot load clip"),
                                     HasSubstr("Broken.json: /layers/0/default: no state named 'Missing'"),
                                     HasSubstr("no state 'Idle' on layer 0")));
+
+    logged.clear();
+    Write("animations/test/Twice", R"({"layers": [{"states": {"A": {"clip": "animations/test/Gone"},
+                                                              "B": {"clip": "animations/test/Gone"}}}]})");
+    auto* third = GameObject::Create("third")->AddComponent<Animator>();
+    third->Controller = "animations/test/Twice";
+    third->Play("A");
+    third->Play("A");
+    EXPECT_THAT(logged, ElementsAre(HasSubstr("Twice.json: /layers/0/states/A/clip: cannot load clip: "
+                                              "animations/test/Gone.json: file not found"),
+                                    HasSubstr("no state 'A' on layer 0")));
 }

@@ -128,11 +128,20 @@ TEST_F(TemplateTest, BadDataIsReportedOnceAndLoadingGoesOn) {
          "bad.json: /components/0/arrowPrefab: cannot load template: prefabs/Nowhere.json: file not found"},
         {"unknown object key", R"({"positon": [1, 2, 3], "components": [{"type": "Mover"}]})",
          "bad.json: /positon: unknown key"},
+        {"out of range", R"({"components": [{"type": "Mover", "lives": -1}]})",
+         "bad.json: /components/0/lives: out of range (expected 0 or more); keeping the default"},
+        {"part of a vector out of range", R"({"components": [{"type": "Mover", "size": [1, -0.5]}]})",
+         "bad.json: /components/0/size: out of range (expected 0 or more); keeping the default"},
+        {"a number beyond a float", R"({"components": [{"type": "Mover", "speed": 1e39}]})",
+         "bad.json: /components/0/speed: expected a number"},
+        {"a whole number beyond 32 bits", R"({"components": [{"type": "Mover", "lives": 4294967296}]})",
+         "bad.json: /components/0/lives: expected a whole number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         logged.clear();
         resources.Unload("bad");
+        resources.Unload("prefabs/Nowhere");  // a missing template is reported once a run: forget it
         Write("bad", c.json);
         GameObject* root = resources.Load("bad");
         ASSERT_NE(root, nullptr);
@@ -159,6 +168,16 @@ TEST_F(TemplateTest, MissingOrMalformedFilesGiveNoTemplateAndOneLine) {
     EXPECT_THAT(logged[1], HasSubstr("absent.json: file not found"));
     EXPECT_THAT(logged[2], HasSubstr("list.json: /: expected an object entry"));
     EXPECT_THAT(logged[3], HasSubstr("huge.json: malformed JSON: a number out of range"));
+
+    // A broken template is one line however often it is used.
+    logged.clear();
+    Write("cracked", R"({"name": )");
+    Write("users", R"({"children": [{"prefab": "cracked"}, {"prefab": "cracked"}],
+                        "components": [{"type": "Mover", "arrowPrefab": "prefab:cracked"}]})");
+    EXPECT_NE(resources.Load("users"), nullptr);
+    EXPECT_EQ(resources.Load("cracked"), nullptr);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_THAT(logged[0], HasSubstr("users.json: /children/0/prefab: cannot load template: cracked.json: malformed"));
 
     Write("loop", R"({"children": [{"prefab": "loop"}]})");
     EXPECT_NE(resources.Load("loop"), nullptr);
@@ -292,8 +311,10 @@ TEST_F(TemplateTest, ScenesAreBuiltFromTheirFiles) {
     EXPECT_TRUE(roots[2]->ActiveInHierarchy());
     EXPECT_TRUE(logged.empty());
 
+    EXPECT_EQ(engine.ExitStatus(), 0);
     SceneManager::LoadScene("Nowhere");
     EXPECT_TRUE(SceneManager::GetActiveScene()->RootObjects().empty());
     ASSERT_EQ(logged.size(), 1u);
-    EXPECT_THAT(logged[0], HasSubstr("no scene named 'Nowhere'"));
+    EXPECT_THAT(logged[0], HasSubstr("scenes/Nowhere.json: file not found"));
+    EXPECT_EQ(engine.ExitStatus(), 1);  // the game cannot go on without it
 }
