@@ -10,9 +10,11 @@
 #include <thread>
 
 #include "app/Autoplay.h"
+#include "app/CommandLine.h"
 #include "app/GameBoot.h"
 #include "app/InputScript.h"
 #include "app/InterfaceWiring.h"
+#include "engine/assets/Resources.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -46,7 +48,8 @@ int Application::Run() {
     if (!_options.inputScriptFile.empty()) {
         script = LoadInputScript(_options.inputScriptFile);
         if (!script.error.empty()) {
-            std::fprintf(stderr, "tavrill: bad input script: %s\n", script.error.c_str());
+            const std::string line = Log::OneLine("tavrill: bad input script: " + script.error, Log::kLineLimit);
+            std::fprintf(stderr, "%s\n", line.c_str());
             return 2;
         }
     }
@@ -75,6 +78,12 @@ int Application::Run() {
         Engine engine;
         engine.SetFrameTime(kFrameTime);
         if (!GameBoot::Start(engine, _options)) return 1;
+        if (!_options.scene.empty() && !SceneManager::IsRegistered(_options.scene) &&
+            !Resources::HasSceneFile(_options.scene)) {
+            const std::string line = Log::OneLine("tavrill: no scene named '" + _options.scene + "'", Log::kLineLimit);
+            std::fprintf(stderr, "%s; %s\n", line.c_str(), UsageLine());
+            return 2;
+        }
         if (window.IsOpen() && !AttachWindow(engine, window)) return 1;
         AddReportSection([](nlohmann::ordered_json& report) { AddGameReport(report); });
         InterfaceWiring wiring(engine);
@@ -87,6 +96,7 @@ int Application::Run() {
         }
         SceneManager::LoadScene(_options.scene.empty() ? kFirstScene : _options.scene);
         status = window.IsOpen() ? RunWindowed(engine, window) : RunHeadless(engine);
+        if (engine.ExitStatus() != 0) status = engine.ExitStatus();
         FinishRun(engine);
         GameBoot::Stop(engine);
         if (!_options.reportFile.empty() && !WriteReport(engine) && status == 0) status = 1;

@@ -1,9 +1,12 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <map>
+
+#include "engine/core/Log.h"
 
 namespace tavrill {
 
@@ -16,11 +19,13 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// A finite number of seconds, 0 or more: "inf", "nan" and "1e309" are refused.
 bool ParseSeconds(const std::string& text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return !text.empty() && end == text.c_str() + text.size() && out >= 0.0;
+    return ParseNumber(text, out) && std::isfinite(out) && out >= 0.0;
 }
+
+// How a value the user typed is quoted back: one line, never longer than this.
+constexpr std::size_t kQuotedValueLimit = 60;
 
 }  // namespace
 
@@ -80,7 +85,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         }
         auto v = valued.find(arg);
         if (v == valued.end()) {
-            result.error = "tavrill: unknown option '" + arg + "'";
+            result.error = "tavrill: unknown option '" + Log::OneLine(arg, kQuotedValueLimit) + "'";
             return result;
         }
         if (i + 1 >= args.size()) {
@@ -89,7 +94,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         }
         const std::string& value = args[++i];
         if (!v->second(value)) {
-            result.error = "tavrill: bad value '" + value + "' for " + arg;
+            result.error = "tavrill: bad value '" + Log::OneLine(value, kQuotedValueLimit) + "' for " + arg;
             return result;
         }
     }

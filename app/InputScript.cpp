@@ -1,7 +1,9 @@
 #include "app/InputScript.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -22,14 +24,23 @@ std::string Trim(const std::string& s) {
     return s.substr(begin, s.find_last_not_of(" \t\r") - begin + 1);
 }
 
-bool ReadFloat(std::istringstream& in, float& out) { return static_cast<bool>(in >> out); }
+// Finite numbers only: a stream refuses "inf", "nan" and overflows like 1e39 already.
+bool ReadFloat(std::istringstream& in, float& out) { return static_cast<bool>(in >> out) && std::isfinite(out); }
+
+// A word of the line quoted back in an error: one line, never long.
+std::string Quoted(const std::string& word) {
+    std::string quoted(1, '\'');
+    quoted.append(Log::OneLine(word, 40)).push_back('\'');
+    return quoted;
+}
 
 // Parses one non-empty line; returns an error text or "".
 std::string ParseLine(const std::string& text, InputCommand& command) {
     std::istringstream in(text);
     std::string at, verb;
     if (!(in >> at) || at != "AT") return "a line starts with AT";
-    if (!(in >> command.at) || command.at < 0.0) return "AT needs a time in seconds, 0 or more";
+    if (!(in >> command.at) || !std::isfinite(command.at) || command.at < 0.0)
+        return "AT needs a time in seconds, 0 or more";
     if (!(in >> verb)) return "a command (joystick, key, click, screenshot) follows the time";
     if (verb == "joystick") {
         command.kind = InputCommand::Kind::Joystick;
@@ -41,7 +52,7 @@ std::string ParseLine(const std::string& text, InputCommand& command) {
         std::string name;
         if (!(in >> name)) return "key needs a NAME";
         command.key = KeyFromName(name);
-        if (command.key == Key::None) return "unknown key '" + name + "'";
+        if (command.key == Key::None) return "unknown key " + Quoted(name);
     } else if (verb == "click") {
         command.kind = InputCommand::Kind::Click;
         if (!ReadFloat(in, command.value.x) || !ReadFloat(in, command.value.y)) return "click needs X and Y in pixels";
@@ -49,18 +60,15 @@ std::string ParseLine(const std::string& text, InputCommand& command) {
         command.kind = InputCommand::Kind::Screenshot;
         if (!(in >> command.file)) return "screenshot needs a FILE";
     } else {
-        return "unknown command '" + verb + "'";
+        return "unknown command " + Quoted(verb);
     }
     std::string extra;
-    if (in >> extra) return "unexpected '" + extra + "' at the end";
+    if (in >> extra) return "unexpected " + Quoted(extra) + " at the end";
     return {};
 }
 
-}  // namespace
-
-InputScriptParse ParseInputScript(const std::string& text, const std::string& name) {
+InputScriptParse ParseInputScript(std::istream& lines, const std::string& name) {
     InputScriptParse result;
-    std::istringstream lines(text);
     std::string raw;
     for (int number = 1; std::getline(lines, raw); ++number) {
         const std::string line = Trim(raw);
@@ -79,12 +87,19 @@ InputScriptParse ParseInputScript(const std::string& text, const std::string& na
     return result;
 }
 
+}  // namespace
+
+InputScriptParse ParseInputScript(const std::string& text, const std::string& name) {
+    std::istringstream lines(text);
+    return ParseInputScript(lines, name);
+}
+
 InputScriptParse LoadInputScript(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return {{}, path + ": is a folder, not a script"};
     std::ifstream in(path);
     if (!in) return {{}, path + ": cannot be read"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseInputScript(text.str(), path);
+    return ParseInputScript(in, path);
 }
 
 InputScriptPlayer::InputScriptPlayer(Engine& engine, std::vector<InputCommand> commands)

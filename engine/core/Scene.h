@@ -39,6 +39,7 @@ public:
     using Loader = std::function<bool(const std::string& name, Scene& scene)>;
 
     static void RegisterScene(const std::string& name, Builder builder);
+    static bool IsRegistered(const std::string& name);  // a builder, not a data file, makes it
     static void SetSceneLoader(Loader loader);
     // Inside a frame the load happens at the end of that frame; outside, at once.
     static void LoadScene(const std::string& name);

@@ -230,6 +230,7 @@ std::vector<GameObject*> Scene::RootObjects() const {
 void SceneManager::RegisterScene(const std::string& name, Builder builder) {
     Engine::Current()._scenes.RegisterBuilder(name, std::move(builder));
 }
+bool SceneManager::IsRegistered(const std::string& name) { return Engine::Current()._scenes.HasBuilder(name); }
 void SceneManager::SetSceneLoader(Loader loader) { Engine::Current()._scenes.SetLoader(std::move(loader)); }
 void SceneManager::LoadScene(const std::string& name) { Engine::Current()._scenes.RequestLoad(name); }
 Scene* SceneManager::GetActiveScene() { return &Engine::Current()._scenes.Active(); }

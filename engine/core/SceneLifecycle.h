@@ -31,6 +31,7 @@ public:
     std::size_t ObjectCount() const;
 
     void RegisterBuilder(const std::string& name, SceneManager::Builder builder);
+    bool HasBuilder(const std::string& name) const { return _builders.contains(name); }
     void SetLoader(SceneManager::Loader loader) { _loader = std::move(loader); }
     Event<Scene*, Scene*>& ActiveSceneChanged() { return _activeSceneChanged; }
     // Inside a frame the load waits for LoadPending at its end; outside, it happens at once.

@@ -27,9 +27,19 @@ TEST(CommandLineTest, RejectsUnknownAndMalformedFlags) {
                                                                   {"--frames", "-3"},
                                                                   {"--seconds", "1s"},
                                                                   {"--seed", "1.5"},
+                                                                  {"--seconds", "inf"},
+                                                                  {"--seconds", "1e309"},
+                                                                  {"--seconds", "nan"},
+                                                                  {"--seconds", "-inf"},
+                                                                  {"--seconds", " 2"},
+                                                                  {"--frames", "1e3"},
+                                                                  {"--seed", "inf"},
+                                                                  {"--seconds", std::string(100000, '9') + "x"},
+                                                                  {std::string(100000, '-')},
                                                                   {"headless"}}) {
         auto r = ParseCommandLine(args);
         EXPECT_FALSE(r.error.empty()) << args[0];
         EXPECT_EQ(r.error.find('\n'), std::string::npos);
+        EXPECT_LT(r.error.size(), 120u) << "a long value is quoted short";
     }
 }

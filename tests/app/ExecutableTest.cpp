@@ -74,6 +74,24 @@ TEST(ExecutableTest, ABadInputScriptLineExitsWithStatusTwo) {
     std::filesystem::remove_all(dir);
 }
 
+// What only the running game can check is a usage error too: one line, status 2.
+TEST(ExecutableTest, AnUnknownSceneOrAFolderForAScriptIsAUsageError) {
+    auto dir = TempDir("usage");
+    const std::string data = " --headless --seconds 1 --data-dir " + (dir / "data").string();
+    const std::string err = (dir / "err.txt").string();
+    std::ofstream(dir / "huge.txt") << "AT 1 " << std::string(100u << 20, 'z') << "\n";
+    for (const std::string& args : {data + " --scene NoSuchScene", data + " --input-script " + dir.string(),
+                                    data + " --input-script " + (dir / "huge.txt").string()}) {
+        SCOPED_TRACE(args);
+        const int status = std::system((std::string(TAVRILL_EXECUTABLE) + args + " >/dev/null 2>" + err).c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        EXPECT_LT(std::filesystem::file_size(err), 400u) << "one short line";
+    }
+    EXPECT_EQ(RunTavrill(data + " --scene Showcase"), 0);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(ExecutableTest, TwoRunsWithOneSeedWriteTheSameReport) {
     auto dir = TempDir("seed");
     auto run = [&](const std::string& name) {

@@ -30,12 +30,23 @@ TEST(InputScriptTest, ReadsEveryCommandInTimeOrder) {
 TEST(InputScriptTest, ABadLineIsReportedWithItsNumber) {
     for (const char* bad :
          {"at 1 key W", "AT -1 key W", "AT x key W", "AT 1", "AT 1 jump", "AT 1 joystick 0.5", "AT 1 joystick 2 0",
-          "AT 1 key NoSuchKey", "AT 1 click 3", "AT 1 screenshot", "AT 1 key W extra"}) {
+          "AT 1 key NoSuchKey", "AT 1 click 3", "AT 1 screenshot", "AT 1 key W extra", "AT inf key W", "AT 1e309 key W",
+          "AT nan key W", "AT 1 click 1e39 3", "AT 1 joystick nan 0"}) {
         auto parsed = ParseInputScript(std::string("AT 0 key A\n\n") + bad + "\n", "s.txt");
         EXPECT_EQ(parsed.error.rfind("s.txt:3: ", 0), 0u) << bad << " -> " << parsed.error;
         EXPECT_TRUE(parsed.commands.empty());
     }
     EXPECT_FALSE(LoadInputScript("/nonexistent/script.txt").error.empty());
+    EXPECT_NE(LoadInputScript("/tmp").error.find("is a folder"), std::string::npos);
+}
+
+TEST(InputScriptTest, AHugeBadLineIsQuotedShort) {
+    const std::string word(1u << 20, 'z');
+    for (const std::string& line : {"AT 1 " + word, "AT 1 key " + word, "AT 1 key W " + word}) {
+        auto parsed = ParseInputScript(line + "\n", "s.txt");
+        EXPECT_EQ(parsed.error.rfind("s.txt:1: ", 0), 0u);
+        EXPECT_LT(parsed.error.size(), 100u);
+    }
 }
 
 TEST(InputScriptTest, CommandsLandOnGameTime) {
