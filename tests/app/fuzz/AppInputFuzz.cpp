@@ -32,6 +32,7 @@ void CheckParse(const InputScriptParse& parsed) {
 
 int FuzzInputScript(const std::uint8_t* data, std::size_t size) {
     Log::SetEnabled(false);
+    Log::SetSink([](LogLevel, const std::string&) {});  // warnings reach stderr even with the log off
     InputScriptParse parsed = ParseInputScript(std::string(reinterpret_cast<const char*>(data), size), kScriptName);
     CheckParse(parsed);
     std::erase_if(parsed.commands, [](const InputCommand& c) { return c.kind == InputCommand::Kind::Screenshot; });

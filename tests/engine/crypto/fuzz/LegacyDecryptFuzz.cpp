@@ -17,6 +17,7 @@ const LegacyCipher& FuzzCipher() {
 
 int FuzzLegacyDecrypt(const std::uint8_t* data, std::size_t size) {
     Log::SetEnabled(false);
+    Log::SetSink([](LogLevel, const std::string&) {});  // warnings reach stderr even with the log off
     const ByteView bytes(data, size);
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     (void)FuzzCipher().Decrypt(text);

@@ -11,6 +11,7 @@ namespace tavrill::test {
 
 int FuzzRecordReader(const std::uint8_t* data, std::size_t size) {
     Log::SetEnabled(false);
+    Log::SetSink([](LogLevel, const std::string&) {});  // warnings reach stderr even with the log off
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     PlayerRecord record;
     if (!ReadRecordJson(text, record).parsed) return 0;

@@ -24,6 +24,7 @@ const std::string& RealSettingsText() {
 
 int FuzzSettingsFile(const std::uint8_t* data, std::size_t size) {
     Log::SetEnabled(false);
+    Log::SetSink([](LogLevel, const std::string&) {});  // warnings reach stderr even with the log off
     const std::string text(reinterpret_cast<const char*>(data), size);
     BuildSettings fromFile;
     (void)SettingsLoader([](const std::string&) { return std::optional<std::string>(); }).LoadText(text, fromFile);

@@ -35,6 +35,7 @@ void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
 
 int FuzzPrefsFile(const std::uint8_t* data, std::size_t size) {
     Log::SetEnabled(false);
+    Log::SetSink([](LogLevel, const std::string&) {});  // warnings reach stderr even with the log off
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::size_t marker = bytes.find(kWalMarker);
     const std::filesystem::path& dir = DataDir();

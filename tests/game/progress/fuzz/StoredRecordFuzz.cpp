@@ -89,6 +89,7 @@ void Store(const RecordKeys& record, Form form, const std::string& text) {
 
 int FuzzStoredRecords(const std::uint8_t* data, std::size_t size) {
     Log::SetEnabled(false);
+    Log::SetSink([](LogLevel, const std::string&) {});  // warnings reach stderr even with the log off
     if (size == 0) return 0;
     const Form form = static_cast<Form>(data[0] % static_cast<int>(Form::Count));
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
