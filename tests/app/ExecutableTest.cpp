@@ -25,11 +25,13 @@ std::filesystem::path TempDir(const std::string& name) {
 }
 
 // Drops the members that hold the wall clock (when the record was made, when a
-// conversion was last fed): the only things two seeded runs may disagree on.
+// conversion was last fed, how long frames took): the only things two seeded
+// runs may disagree on.
 void DropWallClock(nlohmann::json& value) {
     if (value.is_object()) {
         value.erase("RegisterTime");
         value.erase("LastInputTime");
+        value.erase("frameTimes");
     }
     if (value.is_structured())
         for (auto& member : value) DropWallClock(member);
