@@ -21,6 +21,7 @@
 #include "game/flow/GameController.h"
 #include "game/flow/GameResources.h"
 #include "game/flow/Util.h"
+#include "game/world/BaseDungeon.h"
 #include "game/world/GravityAttractor.h"
 
 namespace tavrill {
@@ -77,9 +78,11 @@ void BaseMobController::OnDestroy() {
     DestroyBase();
 }
 
-void BaseMobController::SetDungeon(int dungeonNo, int navGraphIndex) {
-    DungeonNo = dungeonNo;
-    if (NavAgent* agent = PathAgent.Get()) agent->GraphMask = 1u << (static_cast<unsigned>(navGraphIndex) & 31u);
+void BaseMobController::SetDungeon(BaseDungeon* dungeon) {
+    Dungeon.Reset(dungeon);
+    if (!dungeon) return;
+    if (NavAgent* agent = PathAgent.Get())
+        agent->GraphMask = 1u << (static_cast<unsigned>(dungeon->NavMeshGraph) & 31u);
 }
 
 void BaseMobController::PlayerSpawned() {
@@ -283,7 +286,7 @@ void BaseMobController::HandlePlayerDead() {
     drop.Position = GetTransform().Position();
     drop.Rotation = GetTransform().Rotation();
     GoldDropped.Raise(drop);
-    MobDied.Raise(DungeonNo);
+    MobDied.Raise(Dungeon ? Dungeon->DungeonNo : 0);
 }
 
 }  // namespace tavrill

@@ -11,6 +11,7 @@
 
 namespace tavrill {
 
+class BaseDungeon;
 class GameController;
 class NavAgent;
 class PlayerController;
@@ -43,10 +44,10 @@ public:
     bool DisableTargetIndicator = false;
     ObjectRef<GameObject> TargetIndicator;  // where the hero's target marker sits
     ObjectRef<NavAgent> PathAgent;          // this object's agent when unset
-    int DungeonNo = 0;
+    ObjectRef<BaseDungeon> Dungeon;
 
     // The enemy belongs to a dungeon and searches only its navigation graph.
-    void SetDungeon(int dungeonNo, int navGraphIndex);
+    void SetDungeon(BaseDungeon* dungeon);
     void AwakeAi();
 
     void UpdateAIPathDestination(const glm::vec3& position);

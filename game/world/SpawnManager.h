@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -22,6 +23,7 @@ class Land;
 class LevelController;
 class PlayerController;
 class PrefabManager;
+class Transform;
 class TargetIndicator;
 class UserController;
 class VirtualJoystick;
@@ -54,6 +56,14 @@ public:
     PlayerController* SpawnPlayer(const glm::vec3& position, float worldSize);
     glm::quat CalculateRotation(const glm::vec3& position) const;
 
+    // The dungeon's fixed enemies, each at its spawn point; the dungeon becomes the current one.
+    void SpawnMobs(BaseDungeon* dungeon);
+    BaseMobController* SpawnMob(const glm::vec3& position, const glm::quat& rotation, GameObject& prefab,
+                                BaseDungeon* dungeon, float power);
+    // Every living enemy back to the pool at once.
+    void DespawnMobs();
+    BaseDungeon* CurrentDungeon() const { return _currentDungeon.Get(); }
+
     void OnPlayerDead(BasePlayerController* deadPlayer, BasePlayerController* killedBy);
     // A gold pickup reached the hero: its gold goes to the hero, the episode and the saved record.
     void OnGoldEarned(tavrill::Gold* gold, int goldAmount);
@@ -63,13 +73,18 @@ public:
 
 private:
     void OnLandUnlocked(Land* land);
+    void OnMobDead(BasePlayerController* mob);
+    void StopListening(BasePlayerController* mob);
+    Transform* Container() const;
 
     ObjectRef<tavrill::AudioController> _audioController;
     ObjectRef<tavrill::UserController> _userController;
     ObjectRef<tavrill::PrefabManager> _prefabManager;
     ObjectRef<tavrill::LevelController> _levelController;
     ObjectRef<tavrill::CreativeController> _creativeController;
+    ObjectRef<BaseDungeon> _currentDungeon;
     ObjectRef<Land> _lastLand;
+    std::vector<std::pair<ObjectRef<BasePlayerController>, Subscription>> _mobDeaths;
     std::vector<Subscription> _subscriptions;
     Subscription _heroDead;
 };

@@ -1,11 +1,19 @@
+#include "engine/anim/Animator.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/input/VirtualJoystick.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleBurst.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "game/economy/BaseBuilding.h"
 #include "game/ui/CostUI.h"
+#include "game/world/Dungeon.h"
 #include "game/world/DungeonEpisode.h"
+#include "game/world/DungeonEvent.h"
+#include "game/world/DungeonGate.h"
+#include "game/world/DungeonGateOutsideEventListener.h"
 #include "game/world/Episode.h"
 #include "game/world/GravityAttractor.h"
 #include "game/world/Land.h"
@@ -15,6 +23,7 @@
 #include "game/world/SeaSurface.h"
 #include "game/world/SpawnManager.h"
 #include "game/world/SpawnPosition.h"
+#include "game/world/TeleportGate.h"
 #include "game/world/UnlockEvent.h"
 
 namespace tavrill {
@@ -63,6 +72,49 @@ void RegisterPlanet() {
         .TAVRILL_FIELD(UnlockEvent, CanvasGroup)
         .TAVRILL_FIELD(UnlockEvent, CostUI)
         .TAVRILL_FIELD(UnlockEvent, RendererObject);
+}
+
+void RegisterDungeonEnums() {
+    std::vector<std::pair<std::string, MobName>> mobs;
+    for (int v = static_cast<int>(MobName::Burrow); v <= static_cast<int>(MobName::SunfloraPixie); ++v)
+        mobs.emplace_back(std::string(ToString(static_cast<MobName>(v))), static_cast<MobName>(v));
+    for (MobName v : {MobName::StickmanOne, MobName::StickmanTwo}) mobs.emplace_back(std::string(ToString(v)), v);
+    ComponentRegistry::RegisterEnum<MobName>(std::move(mobs));
+    ComponentRegistry::RegisterEnum<TeleportGateType>(
+        {{"DungeonEpisode", TeleportGateType::DungeonEpisode}, {"Episode", TeleportGateType::Episode}});
+}
+
+void RegisterDungeons() {
+    RegisterDungeonEnums();
+    ComponentRegistry::RegisterStruct<MobInfo>("MobInfo")
+        .TAVRILL_FIELD(MobInfo, Prefab)
+        .TAVRILL_FIELD(MobInfo, SpawnPoint)
+        .TAVRILL_FIELD(MobInfo, Name)
+        .TAVRILL_FIELD(MobInfo, Power);
+    ComponentRegistry::Register<Dungeon>("Dungeon")
+        .TAVRILL_FIELD(Dungeon, PlayerSpawnPoint)
+        .TAVRILL_FIELD(Dungeon, DungeonEpisodeNo)
+        .TAVRILL_FIELD(Dungeon, DungeonNo)
+        .TAVRILL_FIELD(Dungeon, MobInfos)
+        .TAVRILL_FIELD(Dungeon, DungeonGateStart)
+        .TAVRILL_FIELD(Dungeon, DungeonGateEnd);
+    ComponentRegistry::Register<DungeonGate>("DungeonGate")
+        .TAVRILL_FIELD(DungeonGate, ParticleSystem)
+        .TAVRILL_FIELD(DungeonGate, DungeonNoText)
+        .TAVRILL_FIELD(DungeonGate, OutsideEventListener)
+        .TAVRILL_FIELD(DungeonGate, BoxCollider)
+        .TAVRILL_FIELD(DungeonGate, Animator);
+    ComponentRegistry::Register<DungeonGateOutsideEventListener>("DungeonGateOutsideEventListener");
+    ComponentRegistry::Register<DungeonEvent>("DungeonEvent");
+    ComponentRegistry::Register<TeleportGate>("TeleportGate")
+        .TAVRILL_FIELD(TeleportGate, WaitTime)
+        .TAVRILL_FIELD(TeleportGate, EpisodeNo)
+        .TAVRILL_FIELD(TeleportGate, DungeonEpisodeNo)
+        .TAVRILL_FIELD(TeleportGate, TeleportGateType)
+        .TAVRILL_FIELD(TeleportGate, LandPosition)
+        .TAVRILL_FIELD(TeleportGate, KeyImageCanvas)
+        .TAVRILL_FIELD(TeleportGate, TeleportGateRay)
+        .TAVRILL_FIELD(TeleportGate, KeyImage);
 }
 
 void RegisterScenery() {
@@ -114,6 +166,7 @@ void RegisterSpawner() {
 void RegisterWorldComponents() {
     RegisterPlanet();
     RegisterScenery();
+    RegisterDungeons();
     RegisterSpawner();
 }
 

@@ -15,6 +15,7 @@
 #include "game/characters/PlayerController.h"
 #include "game/enemies/BaseMobController.h"
 #include "game/flow/Util.h"
+#include "game/world/BaseDungeon.h"
 #include "game/world/GravityAttractor.h"
 
 namespace tavrill {
@@ -23,6 +24,8 @@ EnemyFixture::EnemyFixture() {
     GameObject* ground = GameObject::Create("TestDungeonGround");
     ground->SetLayer(Layers::DungeonGround);
     ground->AddComponent<SphereCollider>()->SetRadius(kGroundRadius);
+    _dungeon = GameObject::Create("TestDungeon")->AddComponent<BaseDungeon>();
+    _dungeon->DungeonNo = kDungeonNo;
     Step(0.4);  // the hero samples the dungeon ground
     EXPECT_TRUE(Hero().IsLastGroundPositionSet);
 }
@@ -48,6 +51,7 @@ int EnemyFixture::AddNavPatch(const glm::vec3& centre, float size, float cell) {
     NavGraph graph;
     EXPECT_TRUE(graph.Build(NavMeshSource{vertices, indices}).Ok());
     _graph = Game().engine.Service<NavService>().AddGraph(std::move(graph));
+    _dungeon->NavMeshGraph = _graph;
     return _graph;
 }
 
@@ -58,7 +62,7 @@ BaseMobController& EnemyFixture::SpawnMob(const char* prefab, const glm::vec3& a
     GameObject* instance = ObjectPool::Current().Spawn(*source, at, upright);
     BaseMobController* mob = instance->GetComponent<BaseMobController>();
     EXPECT_NE(mob, nullptr) << prefab << " holds an enemy";
-    mob->SetDungeon(kDungeonNo, _graph);
+    mob->SetDungeon(_dungeon.Get());
     mob->PlayerInfo.MaxHealth = 50.0f;
     mob->PlayerInfo.HitDamage = 10.0f;
     mob->PlayerInfo.SpawnPoint = at;

@@ -1,10 +1,13 @@
 #pragma once
 #include <glm/vec3.hpp>
 
+#include "engine/core/ObjectRef.h"
+
 #include "tests/game/characters/HeroFixture.h"
 
 namespace tavrill {
 
+class BaseDungeon;
 class BaseMobController;
 class NavService;
 
@@ -32,6 +35,7 @@ public:
 
 private:
     int _graph = -1;
+    ObjectRef<BaseDungeon> _dungeon;  // the patch's arena
 };
 
 }  // namespace tavrill

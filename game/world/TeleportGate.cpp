@@ -1,0 +1,33 @@
+#include "game/world/TeleportGate.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "game/flow/ControllerManager.h"
+#include "game/flow/GameController.h"
+#include "game/progress/UserController.h"
+
+namespace tavrill {
+
+void TeleportGate::Awake() {
+    if (ControllerManager* registry = ControllerManager::Instance.Get()) _userController = registry->UserController;
+    _keyImageTransform = KeyImage;
+    if (TeleportGateRay) TeleportGateRay->SetActive(true);
+    if (KeyImage) KeyImage->SetActive(false);
+}
+
+void TeleportGate::OnTriggerEnter(Collider&) {
+    _triggerEnterTime = Time::Now();
+    _teleportCalled = false;
+}
+
+void TeleportGate::OnTriggerStay(Collider&) {
+    if (_teleportCalled || Time::Now() - _triggerEnterTime <= WaitTime) return;
+    _teleportCalled = true;
+    if (TeleportGateType != TeleportGateType::DungeonEpisode) return;
+    GameController* game = GameController::Instance.Get();
+    if (!game) return;
+    const glm::vec3 back = LandPosition ? LandPosition->GetTransform().Position() : GetTransform().Position();
+    game->LoadLevel(true, EpisodeNo, DungeonEpisodeNo, back);
+}
+
+}  // namespace tavrill
