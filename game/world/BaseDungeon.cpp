@@ -23,8 +23,8 @@ float LevelScale() {
 
 void BaseDungeon::GenerateGraph() {
     RemoveGraph();
-    auto* nav = Engine::Current().FindService<NavService>();
-    if (!nav || !Mesh) return;
+    if (!Mesh) return;
+    NavService& nav = Engine::Current().Service<NavService>();
     std::vector<glm::vec3> vertices;
     vertices.reserve(Mesh->vertices.size());
     for (const MeshVertex& v : Mesh->vertices) vertices.push_back(v.position);
@@ -37,7 +37,7 @@ void BaseDungeon::GenerateGraph() {
         Log::Warning("Dungeon ", DungeonNo, ": its ground gives no walkable graph");
         return;
     }
-    NavMeshGraph = nav->AddGraph(std::move(graph));
+    NavMeshGraph = nav.AddGraph(std::move(graph));
 }
 
 void BaseDungeon::RemoveGraph() {

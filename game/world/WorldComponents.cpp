@@ -9,6 +9,8 @@
 #include "engine/ui/Text.h"
 #include "game/economy/BaseBuilding.h"
 #include "game/ui/CostUI.h"
+#include "game/world/ArenaGround.h"
+#include "game/world/BaseDungeon.h"
 #include "game/world/Dungeon.h"
 #include "game/world/DungeonEpisode.h"
 #include "game/world/DungeonEvent.h"
@@ -49,7 +51,9 @@ void RegisterPlanet() {
     ComponentRegistry::Register<D>("DungeonEpisode")
         .TAVRILL_FIELD(D, EpisodeNo)
         .TAVRILL_FIELD(D, DungeonEpisodeNo)
-        .TAVRILL_FIELD(D, WorldSize);
+        .TAVRILL_FIELD(D, WorldSize)
+        .TAVRILL_FIELD(D, EpisodeCollider)
+        .TAVRILL_FIELD(D, DungeonList);
     ComponentRegistry::Register<GravityAttractor>("GravityAttractor")
         .TAVRILL_FIELD(GravityAttractor, World)
         .TAVRILL_FIELD(GravityAttractor, Gravity)
@@ -104,6 +108,23 @@ void RegisterDungeons() {
         .TAVRILL_FIELD(DungeonGate, OutsideEventListener)
         .TAVRILL_FIELD(DungeonGate, BoxCollider)
         .TAVRILL_FIELD(DungeonGate, Animator);
+    ComponentRegistry::RegisterStruct<ArenaObstacle>("ArenaObstacle")
+        .TAVRILL_FIELD(ArenaObstacle, Bearing)
+        .TAVRILL_FIELD(ArenaObstacle, Distance)
+        .TAVRILL_FIELD(ArenaObstacle, Radius);
+    using A = ArenaGround;
+    ComponentRegistry::Register<A>("ArenaGround")
+        .TAVRILL_FIELD(A, SphereRadius)
+        .TAVRILL_FIELD(A, AngularSize)
+        .TAVRILL_FIELD(A, Height)
+        .TAVRILL_FIELD(A, WallHeight)
+        .TAVRILL_FIELD(A, WallThickness)
+        .TAVRILL_FIELD(A, WallSegments)
+        .TAVRILL_FIELD(A, Openings)
+        .TAVRILL_FIELD(A, OpeningWidth)
+        .TAVRILL_FIELD(A, Obstacles)
+        .TAVRILL_FIELD(A, Color)
+        .TAVRILL_FIELD(A, WallColor);
     ComponentRegistry::Register<DungeonGateOutsideEventListener>("DungeonGateOutsideEventListener");
     ComponentRegistry::Register<DungeonEvent>("DungeonEvent");
     ComponentRegistry::Register<TeleportGate>("TeleportGate")
