@@ -2,6 +2,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/nav/NavAgent.h"
 #include "game/characters/PlayerController.h"
+#include "game/enemies/AiSkeletonMagePlayerController.h"
 #include "game/enemies/AiSkeletonPlayerController.h"
 #include "game/enemies/AiWolfPlayerController.h"
 #include "game/enemies/MobPose.h"
@@ -31,6 +32,7 @@ TypeRegistration<K> RegisterKind(const char* name) {
 void RegisterKinds() {
     RegisterKind<AiSkeletonPlayerController>("AiSkeletonPlayerController");
     RegisterKind<AiWolfPlayerController>("AiWolfPlayerController");
+    RegisterKind<AiSkeletonMagePlayerController>("AiSkeletonMagePlayerController");
 }
 
 void RegisterModels() {

@@ -64,6 +64,22 @@ struct MobComboRules {
     float LeaveSqrDistance = 5.0f;  // farther than this and the combo ends
 };
 
+// Shooting straight bolts on the clip's events: most often one ahead, now and
+// then (a roll of `WideFrom` or more out of `RollOutOf`) a slower clip that
+// adds bolts to the left, back and right.
+struct MobVolleyRules {
+    const char* NarrowClip = "Attack1State";
+    const char* WideClip = "Attack2State";
+    int RollOutOf = 101;
+    int WideFrom = 75;
+    float WidePlaybackSpeed = 0.25f;
+    // The events that fire the bolt of each direction: ahead, left, back, right.
+    const char* ShotEvents[4] = {"ProjectileStart", "ProjectileLeft", "ProjectileBack", "ProjectileRight"};
+    const char* EndEvent = "ProjectileEnd";
+    bool Bouncing = false;
+    float ShotSpeed = 10.0f;
+};
+
 // A kind's whole row.
 struct MobKindRules {
     MobIdleRules Idle;

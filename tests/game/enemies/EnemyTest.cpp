@@ -13,6 +13,7 @@
 #include "engine/pool/ObjectPool.h"
 #include "game/characters/PlayerController.h"
 #include "game/creative/CreativeController.h"
+#include "game/enemies/AiSkeletonMagePlayerController.h"
 #include "game/enemies/AiSkeletonPlayerController.h"
 #include "game/enemies/AiWolfPlayerController.h"
 #include "game/flow/ControllerManager.h"
@@ -49,12 +50,15 @@ TEST_F(EnemyTest, TheTemplateTableHoldsEachKindUnderItsName) {
     ASSERT_NE(table, nullptr);
     GameObject* skeleton = table->GetMobPrefab(MobName::Skeleton);
     GameObject* wolf = table->GetMobPrefab(MobName::Wolf);
+    GameObject* mage = table->GetMobPrefab(MobName::SkeletonMage);
     ASSERT_NE(skeleton, nullptr);
     ASSERT_NE(wolf, nullptr);
+    ASSERT_NE(mage, nullptr);
     EXPECT_NE(skeleton->GetComponent<AiSkeletonPlayerController>(), nullptr);
     EXPECT_NE(wolf->GetComponent<AiWolfPlayerController>(), nullptr);
+    EXPECT_NE(mage->GetComponent<AiSkeletonMagePlayerController>(), nullptr);
     // Every state the kinds play is in their clip tables.
-    for (GameObject* kind : {skeleton, wolf}) {
+    for (GameObject* kind : {skeleton, wolf, mage}) {
         Animator* animator = kind->GetComponent<BaseMobController>()->Animator.Get();
         ASSERT_NE(animator, nullptr);
         for (const char* state : {"IdleState", "MoveState", "DeadState"})
@@ -64,6 +68,8 @@ TEST_F(EnemyTest, TheTemplateTableHoldsEachKindUnderItsName) {
     for (const char* state : {"AttackLeftState", "AttackRightState"}) EXPECT_TRUE(skeletonAnimator->HasState(state));
     auto* wolfAnimator = wolf->GetComponent<BaseMobController>()->Animator.Get();
     for (const char* state : {"DashAttack", "BiteAttack"}) EXPECT_TRUE(wolfAnimator->HasState(state));
+    auto* mageAnimator = mage->GetComponent<BaseMobController>()->Animator.Get();
+    for (const char* state : {"Attack1State", "Attack2State"}) EXPECT_TRUE(mageAnimator->HasState(state));
 }
 
 TEST_F(EnemyTest, SkeletonWaitsThenWalksOverTheMeshToTheHeroAndSlashes) {
@@ -319,6 +325,58 @@ TEST_F(EnemyTest, AWolfThatReachesTheHeroBitesIt) {
     EXPECT_FLOAT_EQ(heroHits[0], 0.3f * wolf.PlayerInfo.HitDamage);
     EXPECT_EQ(wolf.StateName, "WolfAttackState");
     EXPECT_FALSE(wolf.DashAttack);
+}
+
+TEST_F(EnemyTest, AMageWaitsHurriesAStretchThenStandsAndItsBoltHitsTheHero) {
+    // The mage's ground ends 6 m short of the hero: it stops there and shoots.
+    fixture.AddNavPatch(fixture.FromHero(14.0f), 16.0f);
+    auto& mage = fixture.Spawn<AiSkeletonMagePlayerController>("prefabs/SkeletonMage", fixture.FromHero(14.0f));
+    Subscription recorded = RecordStates(mage);
+    Subscription hits = CountHeroHits();
+    std::vector<std::string> shots;
+    Subscription events = mage.AnimationEvent.Subscribe([&](const std::string& name) {
+        if (name.rfind("Projectile", 0) == 0) shots.push_back(name);
+    });
+    fixture.Step(1.0);  // two or three think ticks: still waiting
+    EXPECT_EQ(mage.StateName, "SkeletonMageIdleState");
+    EXPECT_NEAR(fixture.DistanceToHero(mage), 14.0f, 0.1f);
+    for (int frame = 0; frame < 12 * 60 && heroHits.empty(); ++frame) {
+        fixture.Step(kFrame);
+        if (mage.StateName == "SkeletonMageAttackState") {
+            EXPECT_EQ(mage.Agent()->MaxSpeed, 0.0f) << "it stands to shoot";
+        }
+    }
+    ASSERT_GE(states.size(), 2u);
+    EXPECT_EQ(states[0], "SkeletonMageMoveState");
+    EXPECT_EQ(states[1], "SkeletonMageAttackState");
+    ASSERT_FALSE(heroHits.empty());
+    EXPECT_GT(fixture.DistanceToHero(mage), 3.0f) << "the bolt hit from afar";
+    EXPECT_FLOAT_EQ(heroHits[0], mage.PlayerInfo.HitDamage);
+    ASSERT_FALSE(shots.empty());
+    EXPECT_EQ(shots[0], "ProjectileStart");
+}
+
+TEST_F(EnemyTest, AMageGoesBackToWaitingAfterEachVolleyAndFiresOneBoltOrFour) {
+    fixture.AddNavPatch(fixture.FromHero(12.0f), 10.0f);
+    auto& mage = fixture.Spawn<AiSkeletonMagePlayerController>("prefabs/SkeletonMage", fixture.FromHero(12.0f));
+    Subscription recorded = RecordStates(mage);
+    std::vector<std::size_t> volleys;
+    std::size_t launched = 0;
+    Subscription events = mage.AnimationEvent.Subscribe([&](const std::string& name) {
+        if (name == "ProjectileEnd") volleys.push_back(launched), launched = 0;
+        if (name == "ProjectileStart" || name == "ProjectileLeft" || name == "ProjectileBack" ||
+            name == "ProjectileRight")
+            ++launched;
+    });
+    for (int frame = 0; frame < 40 * 60 && volleys.size() < 6; ++frame) fixture.Step(kFrame);
+    ASSERT_GE(volleys.size(), 3u);
+    for (std::size_t shots : volleys) EXPECT_TRUE(shots == 1 || shots == 4) << shots;
+    // Every attack ends in a wait.
+    for (std::size_t i = 0; i + 1 < states.size(); ++i) {
+        if (states[i] == "SkeletonMageAttackState") {
+            EXPECT_EQ(states[i + 1], "SkeletonMageIdleState");
+        }
+    }
 }
 
 }  // namespace
