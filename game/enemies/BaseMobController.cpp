@@ -21,8 +21,10 @@
 #include "game/flow/GameController.h"
 #include "game/flow/GameResources.h"
 #include "game/flow/Util.h"
+#include "game/ui/TargetIndicator.h"
 #include "game/world/BaseDungeon.h"
 #include "game/world/GravityAttractor.h"
+#include "game/world/SpawnManager.h"
 
 namespace tavrill {
 
@@ -88,6 +90,20 @@ void BaseMobController::SetDungeon(BaseDungeon* dungeon) {
 void BaseMobController::PlayerSpawned() {
     BasePlayerController::PlayerSpawned();
     DisableTargetIndicator = false;
+    InstallTargetMarkerRule();
+}
+
+bool BaseMobController::WantsTargetMarker(GameObject& marked) {
+    const BaseMobController* mob = marked.GetComponent<BaseMobController>();
+    return !mob || (!mob->IsDead && !mob->DisableTargetIndicator);
+}
+
+// The level's marker learns from the first enemy it may mark when an enemy hides it.
+void BaseMobController::InstallTargetMarkerRule() {
+    GameController* game = _gameController ? _gameController.Get() : GameController::Instance.Get();
+    SpawnManager* spawner = game ? game->SpawnManager() : nullptr;
+    tavrill::TargetIndicator* marker = spawner ? spawner->TargetIndicator.Get() : nullptr;
+    if (marker && !marker->MarkedIsShown) marker->MarkedIsShown = &BaseMobController::WantsTargetMarker;
 }
 
 void BaseMobController::RespawnPlayer() {

@@ -70,6 +70,8 @@ public:
     void DespawnAfterDeath(int multiple);
 
     void PlayerSpawned() override;
+    // The rule the hero's target marker follows: an enemy shows it while alive and not hiding it.
+    static bool WantsTargetMarker(GameObject& marked);
     int GetLayerMask() override { return kLayerMask; }
     void HandlePlayerDead() override;
     void RespawnPlayer() override;
@@ -96,6 +98,7 @@ protected:
 
 private:
     void ConfigureAgent();
+    void InstallTargetMarkerRule();
     void ListenToAnimator();
 
     ObjectRef<GameController> _gameController;

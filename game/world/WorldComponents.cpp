@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/economy/BaseBuilding.h"
 #include "game/ui/CostUI.h"
+#include "game/ui/TargetIndicator.h"
 #include "game/world/ArenaGround.h"
 #include "game/world/BaseDungeon.h"
 #include "game/world/Dungeon.h"
@@ -179,7 +180,8 @@ void RegisterSpawner() {
         .TAVRILL_FIELD(S, AiPrefab)
         .TAVRILL_FIELD(S, GoldPrefab)
         .TAVRILL_FIELD(S, GravityAttractor)
-        .TAVRILL_FIELD(S, Joystick);
+        .TAVRILL_FIELD(S, Joystick)
+        .TAVRILL_FIELD(S, TargetIndicator);
 }
 
 }  // namespace

@@ -114,9 +114,8 @@ TEST(HeroStateMachine, TheMarkerFollowsTheTargetedEnemyAndHidesWhenNoneIsLeft) {
     HeroFixture world;
     PlayerController& hero = world.Hero();
     SpawnManager& spawner = *GameController::Instance->SpawnManager();
-    GameObject* markerObject = GameObject::Create("Marker");
-    TargetIndicator* marker = markerObject->AddComponent<TargetIndicator>();
-    spawner.TargetIndicator = marker;
+    TargetIndicator* marker = spawner.TargetIndicator.Get();
+    ASSERT_NE(marker, nullptr) << "the play scene gives the spawner its marker";
     auto placeEnemy = [&](float metres) {
         GameObject* enemy = GameObject::Create("Dummy");
         enemy->GetTransform().SetPosition(world.AheadOfHero(metres));
@@ -140,7 +139,6 @@ TEST(HeroStateMachine, TheMarkerFollowsTheTargetedEnemyAndHidesWhenNoneIsLeft) {
     world.Step(hero.TickTime);
     EXPECT_EQ(hero.StateName, "PlayerIdleState");
     EXPECT_EQ(marker->MarkedMob(), nullptr);
-    spawner.TargetIndicator = nullptr;
 }
 
 }  // namespace

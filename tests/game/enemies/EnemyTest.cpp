@@ -21,6 +21,8 @@
 #include "game/flow/GameResources.h"
 #include "game/flow/PrefabManager.h"
 #include "game/flow/Util.h"
+#include "game/ui/TargetIndicator.h"
+#include "game/world/SpawnManager.h"
 #include "tests/game/enemies/EnemyFixture.h"
 
 namespace tavrill {
@@ -376,6 +378,47 @@ TEST_F(EnemyTest, AMageGoesBackToWaitingAfterEachVolleyAndFiresOneBoltOrFour) {
         if (states[i] == "SkeletonMageAttackState") {
             EXPECT_EQ(states[i + 1], "SkeletonMageIdleState");
         }
+    }
+}
+
+// The hero marks the enemy at its own think tick; the marker must not wait
+// for the next one to drop an enemy that died or hides it.
+TEST_F(EnemyTest, TheTargetMarkerHidesWhenItsEnemyDiesOrHidesIt) {
+    fixture.AddNavPatch(fixture.FromHero(0.0f), 30.0f);
+    SpawnManager* spawner = GameController::Instance->SpawnManager();
+    ASSERT_NE(spawner, nullptr);
+    TargetIndicator* marker = spawner->TargetIndicator.Get();
+    ASSERT_NE(marker, nullptr) << "the play scene gives the spawner its marker";
+    GameObject* ring = marker->RendererObject.Get();
+    ASSERT_NE(ring, nullptr);
+
+    struct Case {
+        const char* name;
+        bool kill;  // else the enemy only asks for no marker
+    };
+    for (const Case& c : {Case{"dies", true}, Case{"hides it", false}}) {
+        SCOPED_TRACE(c.name);
+        auto& mob = fixture.Spawn<AiSkeletonMagePlayerController>("prefabs/SkeletonMage", fixture.FromHero(6.0f));
+        mob.PlayerInfo.MaxHealth = mob.PlayerInfo.Health = 1e5f;  // the hero's arrows do not end it
+        spawner->ActiveMobList = {ObjectRef<BasePlayerController>(&mob)};
+        for (int frame = 0; frame < 60 && marker->MarkedMob() != mob.GetGameObject(); ++frame) fixture.Step(kFrame);
+        ASSERT_EQ(marker->MarkedMob(), mob.GetGameObject()) << "the hero has just marked it";
+        fixture.Step(kFrame);
+        ASSERT_TRUE(ring->ActiveSelf());
+
+        if (c.kill)
+            mob.PlayerProjectileDamaged(&fixture.Hero(), 1e6f);
+        else
+            mob.DisableTargetIndicator = true;
+        fixture.Step(kFrame);
+        EXPECT_EQ(marker->MarkedMob(), mob.GetGameObject()) << "the hero's next tick is still to come";
+        EXPECT_FALSE(ring->ActiveSelf()) << "hidden in the same frame";
+        fixture.Step(1.0);
+        EXPECT_FALSE(ring->ActiveSelf());
+
+        spawner->ActiveMobList.clear();
+        mob.PlayerProjectileDamaged(&fixture.Hero(), 1e6f);
+        fixture.Step(GameResources::DespawnTime + 0.1);
     }
 }
 
