@@ -20,10 +20,10 @@ namespace tavrill {
 
 namespace {
 
-// The character and its parts change side together; tools keep their own layer.
+// The character and its parts change side together; tools and contact colliders keep their own layer.
 void SetCharacterLayer(GameObject* object, int layer) {
     if (!object) return;
-    if (object->Layer() != Layers::HeroTools) object->SetLayer(layer);
+    if (object->Layer() != Layers::HeroTools && object->Layer() != Layers::Contact) object->SetLayer(layer);
     for (Transform* child : object->GetTransform().Children()) SetCharacterLayer(child->GetGameObject(), layer);
 }
 

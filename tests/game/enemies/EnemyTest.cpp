@@ -9,7 +9,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavAgent.h"
-#include "engine/physics/SphereCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/pool/ObjectPool.h"
 #include "game/characters/PlayerController.h"
 #include "game/creative/CreativeController.h"
@@ -36,6 +36,12 @@ protected:
     template <class T>
     Subscription RecordStates(T& mob) {
         return mob.Machine().StateChanged.Subscribe([this](const std::string& name) { states.push_back(name); });
+    }
+    // Only the enemy's strikes hurt the hero: its contact collider is switched off.
+    void IgnoreContact() {
+        Transform* contact = fixture.Hero().GetTransform().Find("Contact");
+        ASSERT_NE(contact, nullptr);
+        contact->GetGameObject()->SetActive(false);
     }
     Subscription CountHeroHits() {
         return fixture.Hero().PlayerAttacked.Subscribe(
@@ -132,11 +138,11 @@ TEST_F(EnemyTest, ThinksAtOnceAfterSpawningThenEveryTickTime) {
 
 TEST_F(EnemyTest, ContactHurtsTheToucherUnlessTheEnemyIsDead) {
     fixture.AddNavPatch(fixture.FromHero(0.0f), 30.0f);
-    // The hero's contact collider, inside its body.
-    GameObject* contact = GameObject::Create("Contact", &fixture.Hero().GetTransform());
-    contact->SetLayer(Layers::Contact);
-    contact->GetTransform().SetLocalPosition(glm::vec3(0, 0.5f, 0));
-    contact->AddComponent<SphereCollider>()->SetRadius(0.2f);
+    // The hero's template brings its contact collider.
+    Transform* contact = fixture.Hero().GetTransform().Find("Contact");
+    ASSERT_NE(contact, nullptr);
+    EXPECT_EQ(contact->GetGameObject()->Layer(), Layers::Contact);
+    EXPECT_NE(contact->GetGameObject()->GetComponent<Collider>(), nullptr);
     Subscription hits = CountHeroHits();
 
     struct Case {
@@ -162,6 +168,7 @@ TEST_F(EnemyTest, ContactHurtsTheToucherUnlessTheEnemyIsDead) {
 
 TEST_F(EnemyTest, SlashHitsWhenNearAndTheSwingsEndHitsOnlyWithinOneMetre) {
     fixture.AddNavPatch(fixture.FromHero(0.0f), 30.0f);
+    IgnoreContact();
     Subscription hits = CountHeroHits();
     struct Case {
         float metres;
@@ -315,6 +322,7 @@ TEST_F(EnemyTest, AWolfThatCannotReachTheHeroDashesThreeTimesThenWaits) {
 
 TEST_F(EnemyTest, AWolfThatReachesTheHeroBitesIt) {
     fixture.AddNavPatch(fixture.FromHero(0.0f), 40.0f);
+    IgnoreContact();
     auto& wolf = fixture.Spawn<AiWolfPlayerController>("prefabs/Wolf", fixture.FromHero(14.0f));
     Subscription hits = CountHeroHits();
     bool bit = false;
