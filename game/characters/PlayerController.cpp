@@ -27,6 +27,7 @@
 #include "game/creative/CreativeController.h"
 #include "game/economy/BaseResource.h"
 #include "game/economy/EconomyUtil.h"
+#include "game/economy/Gold.h"
 #include "game/economy/ResourceGetherItem.h"
 #include "game/economy/ResourceObject.h"
 #include "game/flow/ControllerManager.h"
@@ -92,6 +93,7 @@ void PlayerController::Subscribe() {
     _subscriptions.clear();
     _subscriptions.push_back(ResourceGetherItem::ItemHit.Subscribe(
         [this](ResourceGetherItem* item, BaseResource* resource) { OnResourceGetherItemHit(item, resource); }));
+    _subscriptions.push_back(Gold::GoldEarned.Subscribe([this](Gold* gold) { PlayerGetPoint(gold->Experience); }));
     _subscriptions.push_back(
         _stateMachine->StateChanged.Subscribe([this](const std::string& name) { StateName = name; }));
     if (AnimationEventListener) {

@@ -1,4 +1,5 @@
 #include "engine/core/ComponentRegistry.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
@@ -8,6 +9,7 @@
 #include "game/economy/ChestController.h"
 #include "game/economy/Cost.h"
 #include "game/economy/EnvironmentGetherItem.h"
+#include "game/economy/Gold.h"
 #include "game/economy/GoldResource.h"
 #include "game/economy/ResourceGetherItem.h"
 #include "game/economy/ResourceObject.h"
@@ -47,6 +49,13 @@ void RegisterGathering() {
     ComponentRegistry::Register<ResourceObject>("ResourceObject").TAVRILL_FIELD(ResourceObject, MeshRenderer);
     ComponentRegistry::Register<EnvironmentGetherItem>("EnvironmentGetherItem");
     ComponentRegistry::Register<ChestController>("ChestController");
+    ComponentRegistry::Register<Gold>("Gold")
+        .TAVRILL_FIELD(Gold, TrailRenderer)
+        .TAVRILL_FIELD(Gold, CapsuleCollider)
+        .TAVRILL_FIELD(Gold, GoldAmount)
+        .TAVRILL_FIELD(Gold, Experience)
+        .TAVRILL_FIELD(Gold, RotationSpeed)
+        .TAVRILL_FIELD(Gold, MoveSpeed);
 }
 
 void RegisterBuildings() {

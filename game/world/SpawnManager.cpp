@@ -5,13 +5,16 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/input/VirtualJoystick.h"
 #include "engine/math/MathUtil.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/pool/ObjectPool.h"
 #include "game/characters/PlayerController.h"
 #include "game/creative/CreativeController.h"
 #include "game/economy/EconomyUtil.h"
+#include "game/economy/Gold.h"
 #include "game/enemies/BaseMobController.h"
 #include "game/flow/ControllerManager.h"
 #include "game/flow/GameController.h"
@@ -32,6 +35,10 @@ void SpawnManager::Awake() {
         _prefabManager = registry->PrefabManager;
     }
     _subscriptions.push_back(Land::LandUnlocked.Subscribe([this](Land* land) { OnLandUnlocked(land); }));
+    _subscriptions.push_back(Gold::GoldEarned.Subscribe([this](tavrill::Gold* gold) { OnGoldEarned(gold); }));
+    _subscriptions.push_back(BaseMobController::GoldDropped.Subscribe([this](const MobGoldDrop& drop) {
+        SpawnGolds(drop.Amount, drop.SpawnCount, drop.TotalExperience, drop.Position, drop.Rotation);
+    }));
 }
 
 void SpawnManager::OnDestroy() {
@@ -90,8 +97,7 @@ glm::quat SpawnManager::CalculateRotation(const glm::vec3& position) const {
 void SpawnManager::OnPlayerDead(BasePlayerController* deadPlayer, BasePlayerController* /*killedBy*/) {
     if (!deadPlayer) return;
     if (deadPlayer->PlayerInfo.CharacterType == CharacterType::Me) {
-        // The pickups live in the pool; the gold pickups arrive with the dungeons.
-        GoldList.clear();
+        DespawnGolds();  // the end page sees no pickups
         PlayerDead.Raise();
         return;
     }
@@ -111,7 +117,9 @@ void SpawnManager::OnMobDead(BasePlayerController* mob) {
     if (!lastOneDied) return;
     MobsCleared.Raise();
     BaseDungeon* dungeon = _currentDungeon.Get();
-    if (dungeon && dungeon->EndDungeon()) _currentDungeon.Reset();
+    if (!dungeon || !dungeon->EndDungeon()) return;
+    CollectGolds();
+    _currentDungeon.Reset();
 }
 
 void SpawnManager::StopListening(BasePlayerController* mob) {
@@ -189,7 +197,90 @@ void SpawnManager::DespawnMobs() {
     MobsCleared.Raise();
 }
 
-void SpawnManager::OnGoldEarned(tavrill::Gold* gold, int goldAmount) {
+// ---- gold ----------------------------------------------------------------------
+
+void SpawnManager::SpawnGolds(int amount, int spawnCount, int totalExperience, const glm::vec3& mobPosition,
+                              const glm::quat& mobRotation) {
+    if (spawnCount <= 0) return;
+    GameObject* prefab = GoldPrefab ? GoldPrefab.Get() : Resources::Get().Load(kDefaultGoldPrefab);
+    if (!prefab || !prefab->GetComponent<tavrill::Gold>()) {
+        Log::Error("SpawnManager: no gold template with a Gold component; set GoldPrefab");
+        return;
+    }
+    const float worldSize =
+        _levelController && _levelController->CurrentEpisode ? _levelController->CurrentEpisode->WorldSize : 1.0f;
+    Transform* container = _levelController && _levelController->GameplayContainer
+                               ? &_levelController->GameplayContainer->GetTransform()
+                               : nullptr;
+    const float radius = PlanetRadius(mobPosition);
+    const glm::vec3 mobUp = mobRotation * glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::quat rotation = GoldRotation(mobPosition, mobRotation);
+    for (int i = 0; i < spawnCount; ++i) {
+        const glm::vec3 offset = Random::InsideUnitSphere() * Random::Range(0.0f, 5.0f);
+        const glm::vec3 direction = Math::NormalizedOrZero(mobPosition + offset);
+        const glm::vec3 position = direction * radius + mobUp * worldSize * 0.5f;
+        tavrill::Gold* gold =
+            ObjectPool::Current().Spawn(*prefab->GetComponent<tavrill::Gold>(), position, rotation, container);
+        gold->GetTransform().SetLocalScale(glm::vec3(worldSize));
+        gold->GoldAmount = amount;
+        gold->Experience = totalExperience / spawnCount;
+        GoldList.emplace_back(gold);
+    }
+}
+
+// The level object's sphere, else the episode's ground sphere; a level with
+// neither keeps the pickups at the enemy's height.
+float SpawnManager::PlanetRadius(const glm::vec3& fallbackPoint) const {
+    GameObject* container = _levelController ? _levelController->GameplayContainer.Get() : nullptr;
+    Transform* level = container && !container->GetTransform().Children().empty()
+                           ? container->GetTransform().Children().front()
+                           : nullptr;
+    SphereCollider* sphere = level ? level->GetGameObject()->GetComponent<SphereCollider>() : nullptr;
+    if (!sphere && _levelController && _levelController->CurrentEpisode)
+        sphere = _levelController->CurrentEpisode->EpisodeCollider.Get();
+    if (sphere) return sphere->Radius() * sphere->GetTransform().LossyScale().x;
+    return glm::length(fallbackPoint);
+}
+
+// Upright on the enemy's right axis, facing from the enemy toward the hero.
+glm::quat SpawnManager::GoldRotation(const glm::vec3& mobPosition, const glm::quat& mobRotation) const {
+    const glm::vec3 right = mobRotation * glm::vec3(1.0f, 0.0f, 0.0f);
+    const glm::vec3 heroPosition = InstantiatedPlayer ? InstantiatedPlayer->GetTransform().Position() : mobPosition;
+    const glm::vec3 v = Math::NormalizedOrZero(heroPosition - mobPosition);
+    const glm::vec3 w = Math::NormalizedOrZero(v + mobPosition);
+    const glm::vec3 forward = Math::NormalizedOrZero(w - right * glm::dot(w, right));
+    return Math::LookRotation(forward, right);
+}
+
+void SpawnManager::DespawnGolds() {
+    for (auto* list : {&GoldList, &_flyingGoldList}) {
+        auto golds = std::move(*list);
+        list->clear();
+        for (auto it = golds.rbegin(); it != golds.rend(); ++it)
+            if (tavrill::Gold* gold = it->Get()) ObjectPool::Current().Despawn(gold->GetGameObject());
+    }
+}
+
+void SpawnManager::CollectGolds() { StartRoutine(GoldEarnRoutine()); }
+
+Routine SpawnManager::GoldEarnRoutine() {
+    co_await WaitForSeconds{_wfsGoldEarn};
+    for (ObjectRef<tavrill::Gold>& ref : GoldList)
+        if (tavrill::Gold* gold = ref.Get()) {
+            gold->GoToPlayer();
+            _flyingGoldList.push_back(ref);
+        }
+    GoldList.clear();
+}
+
+void SpawnManager::OnGoldEarned(tavrill::Gold* gold) {
+    // Only a pickup this spawner still holds is credited, so a piece pays once
+    // per drop, and never after it was returned to the pool.
+    const auto held = [gold](const ObjectRef<tavrill::Gold>& g) { return g == gold; };
+    const bool lying = std::erase_if(GoldList, held) > 0;
+    const bool flying = std::erase_if(_flyingGoldList, held) > 0;
+    if (!gold || !(lying || flying)) return;
+    const int goldAmount = gold->GoldAmount;
     PlayerController* hero = InstantiatedPlayer.Get();
     if (_levelController && _levelController->CurrentEpisode)
         _levelController->CurrentEpisode->EarnedGold += goldAmount;
@@ -197,7 +288,7 @@ void SpawnManager::OnGoldEarned(tavrill::Gold* gold, int goldAmount) {
         hero->PlayerInfo.Gold += goldAmount;
         if (_userController) _userController->SetGold(hero->PlayerInfo.Gold);
     }
-    std::erase_if(GoldList, [gold](const ObjectRef<tavrill::Gold>& g) { return !g || g == gold; });
+    ObjectPool::Current().Despawn(gold->GetGameObject());
     GoldEarned.Raise(goldAmount);
     PlayerController::ResourceChanged.Raise();
 }

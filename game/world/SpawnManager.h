@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/core/Routine.h"
 
 namespace tavrill {
 
@@ -38,6 +39,7 @@ public:
     static inline Event<int> GoldEarned;
     // The hero's template when neither the registry's table nor the scene names one.
     static constexpr const char* kDefaultPlayerPrefab = "prefabs/Player";
+    static constexpr const char* kDefaultGoldPrefab = "prefabs/Gold";
 
     ObjectRef<tavrill::PlayerController> InstantiatedPlayer;
     ObjectRef<GameObject> PlayerPrefab;  // used when the registry's template table has none
@@ -47,7 +49,7 @@ public:
     ObjectRef<tavrill::GravityAttractor> GravityAttractor;       // the planet's; GravityAttractor::Instance when unset
     ObjectRef<tavrill::VirtualJoystick> Joystick;                // the first joystick of the scene when unset
     ObjectRef<tavrill::TargetIndicator> TargetIndicator;
-    std::vector<ObjectRef<tavrill::Gold>> GoldList;
+    std::vector<ObjectRef<tavrill::Gold>> GoldList;  // pickups lying on the ground
 
     void Awake() override;
     void OnDestroy() override;
@@ -65,8 +67,18 @@ public:
     BaseDungeon* CurrentDungeon() const { return _currentDungeon.Get(); }
 
     void OnPlayerDead(BasePlayerController* deadPlayer, BasePlayerController* killedBy);
+
+    // Drops `spawnCount` pickups of `amount` gold each round a killed enemy;
+    // they share `totalExperience`.
+    void SpawnGolds(int amount, int spawnCount, int totalExperience, const glm::vec3& mobPosition,
+                    const glm::quat& mobRotation);
+    // Returns every pickup, lying or flying, to the pool without crediting it.
+    void DespawnGolds();
+    // After a short pause every pickup on the ground flies to the hero.
+    void CollectGolds();
     // A gold pickup reached the hero: its gold goes to the hero, the episode and the saved record.
-    void OnGoldEarned(tavrill::Gold* gold, int goldAmount);
+    void OnGoldEarned(tavrill::Gold* gold);
+    const std::vector<ObjectRef<tavrill::Gold>>& FlyingGoldList() const { return _flyingGoldList; }
 
     tavrill::GravityAttractor* Gravity() const;
     tavrill::VirtualJoystick* FindJoystick() const;
@@ -76,6 +88,9 @@ private:
     void OnMobDead(BasePlayerController* mob);
     void StopListening(BasePlayerController* mob);
     Transform* Container() const;
+    Routine GoldEarnRoutine();
+    float PlanetRadius(const glm::vec3& fallbackPoint) const;
+    glm::quat GoldRotation(const glm::vec3& mobPosition, const glm::quat& mobRotation) const;
 
     ObjectRef<tavrill::AudioController> _audioController;
     ObjectRef<tavrill::UserController> _userController;
@@ -85,6 +100,9 @@ private:
     ObjectRef<BaseDungeon> _currentDungeon;
     ObjectRef<Land> _lastLand;
     std::vector<std::pair<ObjectRef<BasePlayerController>, Subscription>> _mobDeaths;
+    float _wfsGoldEarn = 1.0f;  // seconds before dropped gold flies to the hero
+    // Pickups sent to the hero and not yet arrived: still the spawner's to return.
+    std::vector<ObjectRef<tavrill::Gold>> _flyingGoldList;
     std::vector<Subscription> _subscriptions;
     Subscription _heroDead;
 };
