@@ -24,9 +24,11 @@
 #include "game/flow/ControllerManager.h"
 #include "game/flow/GameController.h"
 #include "game/progress/UserController.h"
+#include "game/ui/DamageIndicatorUI.h"
 #include "game/ui/PlayerSkillLevelUI.h"
 #include "game/ui/PopupController.h"
 #include "game/ui/ResourceUI.h"
+#include "game/ui/UiTweens.h"
 #include "game/world/SpawnManager.h"
 
 namespace tavrill {
@@ -38,20 +40,6 @@ void SetShown(RectTransform* rect, bool shown) {
 }
 void SetShown(Component* component, bool shown) {
     if (component) component->GetGameObject()->SetActive(shown);
-}
-
-Tween FadeGroup(CanvasGroup* group, float to, float duration) {
-    return Tween::Fade(
-        group, [group] { return group->Alpha(); }, [group](const float& a) { group->SetAlpha(a); }, to, duration);
-}
-
-Tween MoveY(RectTransform* rect, float to, float duration) {
-    return Tween::To<float>(
-        rect, [rect] { return rect->AnchoredPosition().y; },
-        [rect](const float& y) {
-            rect->SetAnchoredPosition({rect->AnchoredPosition().x, y});
-        },
-        to, duration);
 }
 
 std::string LevelLine(const char* head, int level, int point, int maxPoint) {
@@ -102,6 +90,8 @@ void GameplayUI::SubscribeToGameplay() {
     }));
     s.push_back(GameController::StateChanged.Subscribe([this](GameState st, int level) { OnStateChanged(st, level); }));
     s.push_back(SpawnManager::GoldEarned.Subscribe([this](int amount) { OnGoldEarned(amount); }));
+    s.push_back(BasePlayerController::PlayerAttackedStatic.Subscribe(
+        [this](BasePlayerController* player, float damage, AttackType) { OnPlayerAttacked(player, damage); }));
     s.push_back(SpawnManager::MobCountChanged.Subscribe([this](int count) { OnMobCountChanged(count); }));
     s.push_back(
         BuildingSkill::PlayerLevelGained.Subscribe([this](OfferType o, int level) { OnSkillGained(o, level); }));
@@ -292,6 +282,17 @@ void GameplayUI::ShowGatherPopup(Counter counter, const glm::vec3& hitPoint, int
         if (Text* l = labelRef.Get()) l->GetTransform().SetLocalScale(savedScale);
     });
     sequence.SetTarget(this);
+}
+
+void GameplayUI::OnPlayerAttacked(BasePlayerController* player, float damage) {
+    if (!player || !DamageIndicatorPrefab || !Canvas || !CameraController) return;
+    const glm::vec3 screen = CameraController->WorldToScreenPoint(player->GetTransform().Position());
+    GameObject* number = ObjectPool::Current().Spawn(*DamageIndicatorPrefab, &Canvas->GetTransform());
+    auto* ui = number ? number->GetComponent<DamageIndicatorUI>() : nullptr;
+    if (!ui) return;
+    if (auto* rect = number->GetComponent<RectTransform>()) rect->SetScreenPosition(glm::vec2(screen));
+    GameObject* anchor = player->CanvasReferance ? player->CanvasReferance.Get() : player->GetGameObject();
+    ui->Init(static_cast<int>(damage), anchor, player->PlayerInfo.CharacterType == CharacterType::Me);
 }
 
 void GameplayUI::OnSkillGained(OfferType offerType, int /*skillLevel*/) {

@@ -11,6 +11,7 @@
 namespace tavrill {
 
 class AudioController;
+class BasePlayerController;
 class Button;
 class CameraController;
 class Canvas;
@@ -102,6 +103,8 @@ private:
     enum class Counter { Wood, Stone, Gold };
     void SubscribeToGameplay();
     void ShowGatherPopup(Counter counter, const glm::vec3& hitPoint, int amount);
+    // A damage number over a character that was hit.
+    void OnPlayerAttacked(BasePlayerController* player, float damage);
     Text* CounterText(Counter counter) const;
     int CounterAmount(Counter counter) const;
     void RedrawCounter(Counter counter);

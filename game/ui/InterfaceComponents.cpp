@@ -12,7 +12,9 @@
 #include "game/ui/BuildingConversionUI.h"
 #include "game/ui/BuildingSkillUI.h"
 #include "game/ui/CostUI.h"
+#include "game/ui/DamageIndicatorUI.h"
 #include "game/ui/GameplayUI.h"
+#include "game/ui/HPBarComponent.h"
 #include "game/ui/JoystickArea.h"
 #include "game/ui/PausePopup.h"
 #include "game/ui/PlayerSkillLevelPopup.h"
@@ -21,6 +23,7 @@
 #include "game/ui/PowerUpUI.h"
 #include "game/ui/ResourceUI.h"
 #include "game/ui/TargetIndicator.h"
+#include "game/ui/WorldCanvas.h"
 #include "game/world/SpawnManager.h"
 
 namespace tavrill {
@@ -156,10 +159,33 @@ void RegisterPanels() {
         .TAVRILL_FIELD(C, Content);
 }
 
+void RegisterWorldBars() {
+    using W = WorldCanvas;
+    ComponentRegistry::Register<W>("WorldCanvas")
+        .TAVRILL_FIELD(W, CameraController)
+        .TAVRILL_FIELD(W, PlayerSpawnManager)
+        .TAVRILL_FIELD(W, Canvas)
+        .TAVRILL_FIELD(W, HPBarPlayerPrefab)
+        .TAVRILL_FIELD(W, HPBarPrefab);
+    using H = HPBarComponent;
+    ComponentRegistry::Register<H>("HPBarComponent")
+        .TAVRILL_FIELD(H, ProgressBar)
+        .TAVRILL_FIELD(H, BackgroundImage)
+        .TAVRILL_FIELD(H, HealthText)
+        .TAVRILL_FIELD(H, BackgroundColor)
+        .TAVRILL_FIELD(H, FillRectTransform);
+    using D = DamageIndicatorUI;
+    ComponentRegistry::Register<D>("DamageIndicatorUI")
+        .TAVRILL_FIELD(D, CanvasGroup)
+        .TAVRILL_FIELD(D, CanvasContent)
+        .TAVRILL_FIELD(D, DamageText);
+}
+
 }  // namespace
 
 void RegisterInterfaceComponents() {
     RegisterPopups();
+    RegisterWorldBars();
     RegisterHud();
     RegisterPanels();
 }
