@@ -14,6 +14,7 @@
 #include "game/flow/LevelController.h"
 #include "game/ui/HPBarComponent.h"
 #include "game/world/BaseEpisode.h"
+#include "game/world/Dungeon.h"
 #include "game/world/SpawnManager.h"
 
 namespace tavrill {
@@ -31,6 +32,7 @@ void WorldCanvas::Awake() {
         _creativeController = registry->CreativeController;
     auto& s = _subscriptions;
     s.push_back(GameController::StateChanged.Subscribe([this](GameState state, int) { OnStateChanged(state); }));
+    s.push_back(Dungeon::DungeonStarted.Subscribe([this](int, int) { CreateMobsHpBars(); }));
     s.push_back(SpawnManager::PlayerDead.Subscribe([this] { RemoveMobBars(); }));
     s.push_back(SpawnManager::MobsCleared.Subscribe([this] { RemoveMobBars(); }));
     s.push_back(BuildingSkill::PlayerLevelGained.Subscribe([this](OfferType, int) {
