@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <unordered_map>
 
@@ -98,6 +99,11 @@ private:
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
 
     void RefreshRunning();
+    static constexpr std::array<std::size_t, kFrameCallbackCount> CalleeSlotsNone() {
+        std::array<std::size_t, kFrameCallbackCount> slots{};
+        slots.fill(static_cast<std::size_t>(-1));
+        return slots;
+    }
 
     GameObject* _gameObject = nullptr;
     Cloner _cloner = nullptr;
@@ -107,7 +113,8 @@ private:
     bool _started = false;
     bool _running = false;  // enabled and object active in hierarchy: OnEnable was called
     bool _startQueued = false;
-    std::size_t _slot = static_cast<std::size_t>(-1);         // index in the engine's update list
+    std::size_t _slot = static_cast<std::size_t>(-1);                               // index in the engine's update list
+    std::array<std::size_t, kFrameCallbackCount> _calleeSlots = CalleeSlotsNone();  // in its callbacks' lists
     std::size_t _enabledSlot = static_cast<std::size_t>(-1);  // index in the enabled list of its type
     std::uint64_t _joinStamp = 0;                             // when it joined that list
 };

@@ -5,6 +5,11 @@ namespace tavrill {
 void ComponentLists::Add(Component& component) {
     component._slot = _all.size();
     _all.push_back(&component);
+    for (std::size_t callback = 0; callback < kFrameCallbackCount; ++callback) {
+        if (!ComponentTypes::Overrides(component._typeId, static_cast<FrameCallback>(callback))) continue;
+        component._calleeSlots[callback] = _callees[callback].size();
+        _callees[callback].push_back(&component);
+    }
 }
 
 void ComponentLists::Remove(Component& component) {
@@ -14,6 +19,12 @@ void ComponentLists::Remove(Component& component) {
         _allEmptied = true;
     }
     component._slot = kNoSlot;
+    for (std::size_t callback = 0; callback < kFrameCallbackCount; ++callback) {
+        std::size_t& slot = component._calleeSlots[callback];
+        if (slot < _callees[callback].size() && _callees[callback][slot] == &component)
+            _callees[callback][slot] = nullptr;
+        slot = kNoSlot;
+    }
 }
 
 void ComponentLists::Join(Component& component) {
@@ -36,6 +47,12 @@ void ComponentLists::Compact() {
     if (_allEmptied) {
         std::erase(_all, nullptr);
         for (std::size_t i = 0; i < _all.size(); ++i) _all[i]->_slot = i;
+        // A removed component leaves a hole in its callbacks' lists too.
+        for (std::size_t callback = 0; callback < kFrameCallbackCount; ++callback) {
+            auto& list = _callees[callback];
+            std::erase(list, nullptr);
+            for (std::size_t i = 0; i < list.size(); ++i) list[i]->_calleeSlots[callback] = i;
+        }
         _allEmptied = false;
     }
     for (ComponentTypeId type : _emptied) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -10,6 +11,7 @@ namespace tavrill {
 
 // The components of one engine in the lists that the frame loop and the type
 // queries walk: every component in the order it was added (the update
+// order), per frame callback the ones whose type overrides it (in the same
 // order), and per type the enabled ones, which join when enabled and leave
 // when disabled. Leaving empties a slot; slots are compacted at frame end, so
 // a walk may enable and disable components as it goes (one enabled during a
@@ -25,11 +27,12 @@ public:
     // Components that have started and run, in update order.
     template <class Fn>
     void ForEachRunning(Fn&& fn) {
-        const std::size_t count = _all.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = _all[i];
-            if (c && c->_running && c->_started && !c->_destroying) fn(*c);
-        }
+        ForEachRunningIn(_all, fn);
+    }
+    // Those of them whose type overrides `callback`.
+    template <class Fn>
+    void ForEachRunning(FrameCallback callback, Fn&& fn) {
+        ForEachRunningIn(_callees[static_cast<std::size_t>(callback)], fn);
     }
     // Enabled components of type T or of a type derived from it: grouped by
     // their own type, each group in the order its members were enabled.
@@ -51,9 +54,19 @@ public:
 
 private:
     static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
-    std::vector<Component*> _all;                   // update list
-    std::vector<std::vector<Component*>> _enabled;  // by type id
-    std::vector<ComponentTypeId> _emptied;          // types whose list has empty slots
+    template <class Fn>
+    static void ForEachRunningIn(const std::vector<Component*>& list, Fn& fn) {
+        const std::size_t count = list.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* c = list[i];
+            if (c && c->_running && c->_started && !c->_destroying) fn(*c);
+        }
+    }
+
+    std::vector<Component*> _all;                                       // update list
+    std::array<std::vector<Component*>, kFrameCallbackCount> _callees;  // by FrameCallback
+    std::vector<std::vector<Component*>> _enabled;                      // by type id
+    std::vector<ComponentTypeId> _emptied;                              // types whose list has empty slots
     bool _allEmptied = false;
     std::uint64_t _joins = 0;  // stamps each join, so a walk can pass over later ones
 };

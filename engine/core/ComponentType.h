@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <typeindex>
@@ -17,14 +18,24 @@ class Component;
 // theirs on first use all the same.
 using ComponentTypeId = std::uint32_t;
 
+// The per-frame callbacks a component type may override. A type that keeps
+// Component's empty one is left out of that callback's walk.
+enum class FrameCallback : std::uint8_t { FixedUpdate, Update, LateUpdate };
+constexpr std::size_t kFrameCallbackCount = 3;
+
 class ComponentTypes {
 public:
     static constexpr ComponentTypeId kNone = 0;
 
     template <class T>
     static ComponentTypeId Id() {
-        static const ComponentTypeId id = Enter(typeid(T), &Probe<T>);
+        static const ComponentTypeId id = Enter(typeid(T), &Probe<T>, FrameCallbacksOf<T>());
         return id;
+    }
+    // Does a component whose own type is `type` override `callback`? Known for
+    // every type that was added as a component; assumed for any other.
+    static bool Overrides(ComponentTypeId type, FrameCallback callback) {
+        return (Table()[type].frameCallbacks >> static_cast<unsigned>(callback)) & 1u;
     }
     // The id of a type known only at run time (the dynamic type of a component).
     static ComponentTypeId IdOf(std::type_index type);
@@ -42,11 +53,29 @@ public:
 private:
     enum class Relation : std::uint8_t { Unknown, Yes, No };
     using ProbeFn = bool (*)(const Component&);
+    using Hook = void (Component::*)();
+    static constexpr std::uint8_t kAllFrameCallbacks = (1u << kFrameCallbackCount) - 1;
     struct Entry {
         std::type_index type = typeid(void);
         ProbeFn probe = nullptr;
-        std::vector<Relation> bases;  // indexed by the id of the other type
+        std::vector<Relation> bases;                       // indexed by the id of the other type
+        std::uint8_t frameCallbacks = kAllFrameCallbacks;  // bit per FrameCallback
     };
+
+    // A member pointer still typed as Component's means no class between T and
+    // Component declared the callback again. One that cannot be named here (an
+    // overload, a private override) counts as overridden.
+    template <class T>
+    static constexpr std::uint8_t FrameCallbacksOf() {
+        std::uint8_t bits = 0;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Hook>; })
+            bits |= 1u << static_cast<unsigned>(FrameCallback::FixedUpdate);
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Hook>; })
+            bits |= 1u << static_cast<unsigned>(FrameCallback::Update);
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Hook>; })
+            bits |= 1u << static_cast<unsigned>(FrameCallback::LateUpdate);
+        return bits;
+    }
 
     template <class T>
     static bool Probe(const Component& component) {
@@ -55,7 +84,7 @@ private:
         else
             return dynamic_cast<const T*>(&component) != nullptr;
     }
-    static ComponentTypeId Enter(std::type_index type, ProbeFn probe);
+    static ComponentTypeId Enter(std::type_index type, ProbeFn probe, std::uint8_t frameCallbacks);
     static bool Learn(ComponentTypeId type, ComponentTypeId base, const Component& component);
     static std::vector<Entry>& Table() {
         static std::vector<Entry> table(1);  // [0] is kNone

@@ -123,11 +123,11 @@ void Engine::RunFrame(double dt) {
     RunStarts();
     _accumulator += dt;
     RunFixedSteps();
-    _components.ForEachRunning([](Component& c) { c.Update(); });
+    _components.ForEachRunning(FrameCallback::Update, [](Component& c) { c.Update(); });
     _routines.RunDue();
     RunStage(Stage::Animation);
     RunStage(Stage::Tweens);
-    _components.ForEachRunning([](Component& c) { c.LateUpdate(); });
+    _components.ForEachRunning(FrameCallback::LateUpdate, [](Component& c) { c.LateUpdate(); });
     RunStage(Stage::Render);
     _scenes.ProcessDestroys();
     _inFrame = false;
@@ -147,7 +147,7 @@ void Engine::RunFixedSteps() {
         _accumulator -= kFixedDeltaTime;
         _fixedTime += kFixedDeltaTime;
         _inFixedStep = true;
-        _components.ForEachRunning([](Component& c) { c.FixedUpdate(); });
+        _components.ForEachRunning(FrameCallback::FixedUpdate, [](Component& c) { c.FixedUpdate(); });
         RunStage(Stage::FixedStep);
         _inFixedStep = false;
         ++steps;

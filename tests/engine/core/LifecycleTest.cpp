@@ -234,3 +234,40 @@ TEST_F(LifecycleTest, InstantiateCopiesHierarchyAndRemapsReferences) {
 }
 
 }  // namespace
+
+namespace {
+// Frame callbacks declared at different depths and access levels.
+struct LogsFrames : Component {
+    std::string tag;
+    void FixedUpdate() override { g_calls.push_back(tag + ".Fixed"); }
+    void Update() override { g_calls.push_back(tag + ".Update"); }
+};
+struct InheritsFrames : LogsFrames {};  // overrides nothing itself
+struct Quiet : Component {};
+class PrivateLate : public Component {
+public:
+    std::string tag;
+
+private:
+    void LateUpdate() override { g_calls.push_back(tag + ".Late"); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, FrameCallbacksReachInheritedAndPrivateOverridesInTheOrderAdded) {
+    GameObject* object = GameObject::Create("o");
+    object->AddComponent<InheritsFrames>()->tag = "inherits";
+    object->AddComponent<Quiet>();
+    object->AddComponent<PrivateLate>()->tag = "late";
+    GameObject* second = GameObject::Create("o2");
+    second->AddComponent<LogsFrames>()->tag = "logs";
+    engine.RunFrame(0.0);  // Start
+    g_calls.clear();
+    engine.RunFrame(0.02);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"inherits.Fixed", "logs.Fixed", "inherits.Update", "logs.Update",
+                                                 "late.Late"}));
+    Destroy(object);
+    engine.RunFrame(0.0);
+    g_calls.clear();
+    engine.RunFrame(0.02);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"logs.Fixed", "logs.Update"}));
+}
