@@ -68,6 +68,11 @@ struct BodySlot {
     glm::quat previousRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 velocityBeforeStep{0.0f};
     unsigned seenVersion = 0;
+    // The pose last written to the transform, and the transform's version
+    // right after: while both hold, writing the same pose again changes nothing.
+    glm::vec3 writtenPosition{0.0f};
+    glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    unsigned writtenVersion = 0;
     bool inWorld = false;   // simulated: by Bullet, or by us while it has no solid part
     bool inBullet = false;  // a body with no solid part stays out of Bullet's world
     bool dirty = true;

@@ -342,8 +342,14 @@ struct PhysicsWorld::Impl {
             r._angularVelocity = ToGlm(b.rigid->getAngularVelocity());
             if (r.Interpolate() && !r.IsKinematic()) continue;  // the animation stage shows it
             Transform& t = r.GetTransform();
+            // A resting body: nothing to write, and its children stay clean.
+            if (b.position == b.writtenPosition && b.rotation == b.writtenRotation && t.Version() == b.writtenVersion)
+                continue;
             t.SetPositionAndRotation(b.position, b.rotation);
             b.seenVersion = t.Version();
+            b.writtenPosition = b.position;
+            b.writtenRotation = b.rotation;
+            b.writtenVersion = b.seenVersion;
         }
     }
 
