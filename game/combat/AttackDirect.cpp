@@ -23,7 +23,6 @@ namespace tavrill {
 
 namespace {
 constexpr float kExpireDespawnDelay = 0.1f;
-constexpr float kExplodeDespawnDelay = 0.5f;
 }  // namespace
 
 void AttackDirect::Awake() {
@@ -188,16 +187,7 @@ bool AttackDirect::HandleRicochet() {
 
 void AttackDirect::HandleExplosion() {
     _isLaunched = false;  // what it touches from now on is not hit
-    if (GameObject* child = Child()) child->SetLayer(0);
-    if (MeshRenderer) MeshRenderer->SetEnabled(false);
-    if (Rigidbody* body = Body()) {
-        body->SetVelocity(glm::vec3(0.0f));
-        body->SetAngularVelocity(glm::vec3(0.0f));
-    }
-    if (TrailRenderer) TrailRenderer->SetEnabled(false);
-    if (_collider) _collider->SetEnabled(false);
-    if (ParticleBurst* effect = ExplodeParticleSystem.Get()) effect->Play();
-    ObjectPool::Current().Despawn(GetGameObject(), kExplodeDespawnDelay);
+    Explode(Child(), MeshRenderer.Get(), _collider.Get(), ExplodeParticleSystem.Get());
 }
 
 }  // namespace tavrill

@@ -21,7 +21,6 @@ namespace tavrill {
 
 namespace {
 constexpr float kExpireDespawnDelay = 0.1f;
-constexpr float kExplodeDespawnDelay = 0.5f;
 constexpr int kBlockingLayer = 9;  // besides the walls, what stops a lob
 }  // namespace
 
@@ -117,16 +116,7 @@ void AttackProjectile::Stop() {
 }
 
 void AttackProjectile::HandleExplosion() {
-    if (GameObject* child = Child()) child->SetLayer(0);
-    if (MeshRenderer) MeshRenderer->SetEnabled(false);
-    if (Rigidbody* body = Body()) {
-        body->SetVelocity(glm::vec3(0.0f));
-        body->SetAngularVelocity(glm::vec3(0.0f));
-    }
-    if (TrailRenderer) TrailRenderer->SetEnabled(false);
-    if (_collider) _collider->SetEnabled(false);
-    if (ParticleBurst* effect = ExplodeParticleSystem.Get()) effect->Play();
-    ObjectPool::Current().Despawn(GetGameObject(), kExplodeDespawnDelay);
+    Explode(Child(), MeshRenderer.Get(), _collider.Get(), ExplodeParticleSystem.Get());
 }
 
 }  // namespace tavrill

@@ -4,8 +4,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/pool/ObjectPool.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleBurst.h"
 #include "engine/render/TrailRenderer.h"
 #include "game/combat/AttackLayers.h"
 #include "game/creative/CreativeController.h"
@@ -13,6 +16,10 @@
 #include "game/flow/GameController.h"
 
 namespace tavrill {
+
+namespace {
+constexpr float kExplodeDespawnDelay = 0.5f;  // seconds the burst plays before the pool takes the attack back
+}
 
 void BaseAtttack::Awake() {
     AttackLayers::Configure();
@@ -34,6 +41,20 @@ void BaseAtttack::SetUpBody() {
     body->SetDrag(0.0f);
     body->SetAngularDrag(0.0f);
     body->SetConstraints(kFreezeRotation);
+}
+
+void BaseAtttack::Explode(GameObject* hitDetector, tavrill::MeshRenderer* mesh, Collider* hitCollider,
+                          ParticleBurst* burst) {
+    if (hitDetector) hitDetector->SetLayer(0);
+    if (mesh) mesh->SetEnabled(false);
+    if (Rigidbody* body = Body()) {
+        body->SetVelocity(glm::vec3(0.0f));
+        body->SetAngularVelocity(glm::vec3(0.0f));
+    }
+    if (tavrill::TrailRenderer* trail = TrailRenderer.Get()) trail->SetEnabled(false);
+    if (hitCollider) hitCollider->SetEnabled(false);
+    if (burst) burst->Play();
+    ObjectPool::Current().Despawn(GetGameObject(), kExplodeDespawnDelay);
 }
 
 void BaseAtttack::SetTrailTime(float seconds) {

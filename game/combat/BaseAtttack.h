@@ -9,7 +9,11 @@
 
 namespace tavrill {
 
+class Collider;
 class CreativeController;
+class GameObject;
+class MeshRenderer;
+class ParticleBurst;
 class Rigidbody;
 class TrailRenderer;
 
@@ -32,6 +36,8 @@ protected:
     // The body of an attack flies on its own: no engine gravity, mass 1, no drag, no turning.
     void SetUpBody();
     void SetTrailTime(float seconds);
+    // Hides and stops the attack, plays its burst and hands it back to the pool a moment later.
+    void Explode(GameObject* hitDetector, tavrill::MeshRenderer* mesh, Collider* hitCollider, ParticleBurst* burst);
     tavrill::CreativeController* Creative() const { return _creativeController.Get(); }
 
     ObjectRef<tavrill::Rigidbody> _rigidbody;
