@@ -5,8 +5,10 @@
 
 #include <cassert>
 #include <mutex>
+
 #include <unordered_map>
 #include <vector>
+#include "engine/core/Log.h"
 
 namespace tavrill {
 namespace {
@@ -15,6 +17,9 @@ void InitialiseCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
+
+// What a request reports when curl gave us no handle to run it with.
+constexpr const char* kNoHandle = "the HTTP client could not create a curl handle";
 
 long Milliseconds(double seconds) { return seconds <= 0.0 ? 1L : static_cast<long>(seconds * 1000.0 + 0.5); }
 
@@ -89,6 +94,9 @@ struct HttpClient::Transfer {
         } else if (response.failure == HttpFailure::TooLarge) {
             response.status = 0;
             response.error = "response larger than " + std::to_string(maxResponseBytes) + " bytes";
+        } else if (!easy) {
+            response.status = 0;
+            response.error = kNoHandle;
         } else if (response.failure != HttpFailure::None) {
             response.status = 0;
             response.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(result);
@@ -104,21 +112,26 @@ struct HttpClient::Impl {
     RequestId nextId = 0;
     std::unordered_map<RequestId, std::unique_ptr<Transfer>> transfers;
 
-    Impl() {
+    explicit Impl(bool createPool) {
         InitialiseCurlOnce();
-        multi = curl_multi_init();
-        assert(multi && "curl_multi_init failed: out of memory at start-up");
+        if (createPool) multi = curl_multi_init();
+        if (!multi) Log::Error("The HTTP client could not create its connection pool; every request will fail");
     }
     ~Impl() {
-        for (auto& [id, transfer] : transfers) curl_multi_remove_handle(multi, transfer->easy);
+        if (!multi) return;
+        for (auto& [id, transfer] : transfers)
+            if (!transfer->done) curl_multi_remove_handle(multi, transfer->easy);
         transfers.clear();
         curl_multi_cleanup(multi);
     }
 
+    // The transfer's easy handle is null when curl could not create one; the
+    // request then fails at the next poll.
     std::unique_ptr<Transfer> NewTransfer(const std::string& url, double connectTimeout, double totalTimeout) {
         auto transfer = std::make_unique<Transfer>();
         transfer->id = ++nextId;
-        CURL* easy = transfer->easy = curl_easy_init();
+        CURL* easy = transfer->easy = multi ? curl_easy_init() : nullptr;
+        if (!easy) return transfer;
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
@@ -134,7 +147,7 @@ struct HttpClient::Impl {
 
     RequestId Start(std::unique_ptr<Transfer> transfer) {
         const RequestId id = transfer->id;
-        if (curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
+        if (!transfer->easy || curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
             transfer->done = true;  // reported by the next Poll, like any failure
             transfer->result = CURLE_FAILED_INIT;
         }
@@ -145,6 +158,7 @@ struct HttpClient::Impl {
     void CollectFinished(std::vector<RequestId>& finished) {
         for (auto& [id, transfer] : transfers)
             if (transfer->done) finished.push_back(id);
+        if (!multi) return;
         int running = 0;
         curl_multi_perform(multi, &running);
         int queued = 0;
@@ -160,7 +174,11 @@ struct HttpClient::Impl {
     }
 };
 
-HttpClient::HttpClient() : _impl(std::make_unique<Impl>()), _engine(&Engine::Current()) {
+HttpClient::HttpClient() : HttpClient(std::make_unique<Impl>(true)) {}
+
+HttpClient::HttpClient(WithoutPool) : HttpClient(std::make_unique<Impl>(false)) {}
+
+HttpClient::HttpClient(std::unique_ptr<Impl> impl) : _impl(std::move(impl)), _engine(&Engine::Current()) {
     _pollSystem = _engine->AddSystem(
         Stage::FrameStart, [this] { Poll(); }, kPollOrder);
 }
@@ -170,21 +188,22 @@ HttpClient::~HttpClient() { _engine->RemoveSystem(_pollSystem); }
 HttpClient::RequestId HttpClient::Post(HttpRequest request, HttpCompletion completion) {
     assert(completion && "HttpClient::Post needs a completion; pass a no-op lambda to ignore the answer");
     auto transfer = _impl->NewTransfer(request.url, request.connectTimeout, request.totalTimeout);
-    CURL* easy = transfer->easy;
     transfer->requestBody = std::move(request.body);
     transfer->maxResponseBytes = request.maxResponseBytes;
     transfer->completion = std::move(completion);
-    for (const auto& [name, value] : request.headers)
-        transfer->headers = curl_slist_append(transfer->headers, (name + ": " + value).c_str());
-    // Without this curl waits a second for "100 Continue" on larger bodies.
-    transfer->headers = curl_slist_append(transfer->headers, "Expect:");
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
-    curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->requestBody.data());
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->requestBody.size()));
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxResponseBytes));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Write);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    if (CURL* easy = transfer->easy) {
+        for (const auto& [name, value] : request.headers)
+            transfer->headers = curl_slist_append(transfer->headers, (name + ": " + value).c_str());
+        // Without this curl waits a second for "100 Continue" on larger bodies.
+        transfer->headers = curl_slist_append(transfer->headers, "Expect:");
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->requestBody.data());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->requestBody.size()));
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxResponseBytes));
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Write);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    }
     return _impl->Start(std::move(transfer));
 }
 
@@ -192,7 +211,7 @@ HttpClient::RequestId HttpClient::Probe(const std::string& url, double timeout,
                                         std::function<void(bool reachable)> completion) {
     assert(completion && "HttpClient::Probe needs a completion");
     auto transfer = _impl->NewTransfer(url, timeout, timeout);
-    curl_easy_setopt(transfer->easy, CURLOPT_CONNECT_ONLY, 1L);
+    if (transfer->easy) curl_easy_setopt(transfer->easy, CURLOPT_CONNECT_ONLY, 1L);
     transfer->completion = [completion = std::move(completion)](const HttpResponse& response) {
         completion(response.failure == HttpFailure::None);
     };
@@ -224,7 +243,7 @@ void HttpClient::Poll() {
 
 void HttpClient::WaitForActivity(int milliseconds) {
     assert(!_engine->InFrame() && "HttpClient::WaitForActivity blocks; never call it from a frame");
-    curl_multi_poll(_impl->multi, nullptr, 0, milliseconds, nullptr);
+    if (_impl->multi) curl_multi_poll(_impl->multi, nullptr, 0, milliseconds, nullptr);
 }
 
 }  // namespace tavrill

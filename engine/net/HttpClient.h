@@ -13,13 +13,18 @@ namespace tavrill {
 // host verification are always on, and only http and https are spoken.
 //
 // Get it with Engine::Current().Service<HttpClient>(). Requests still pending
-// when the engine goes away are dropped without their completion.
+// when the engine goes away are dropped without their completion. A client
+// whose connection pool could not be created (memory ran out at start-up)
+// still takes requests and fails each of them at the next poll.
 class HttpClient : public EngineService {
 public:
     using RequestId = std::uint64_t;
     static constexpr int kPollOrder = -100;  // before input and other FrameStart systems
 
     HttpClient();
+    // A client that starts as if its connection pool could not be created.
+    struct WithoutPool {};
+    explicit HttpClient(WithoutPool);
     ~HttpClient() override;
 
     RequestId Post(HttpRequest request, HttpCompletion completion);
@@ -40,6 +45,8 @@ public:
 private:
     struct Transfer;
     struct Impl;
+    explicit HttpClient(std::unique_ptr<Impl> impl);
+
     std::unique_ptr<Impl> _impl;
     Engine* _engine = nullptr;
     Engine::SystemId _pollSystem = 0;

@@ -16,6 +16,7 @@
 #include "engine/net/Connectivity.h"
 #include "engine/net/HttpClient.h"
 #include "tests/engine/net/fuzz/HttpResponseFuzz.h"
+#include "tests/support/LogCapture.h"
 
 namespace tavrill {
 namespace {
@@ -263,6 +264,33 @@ TEST_F(HttpClientTest, ConnectivityTellsReachableFromRefusedHosts) {
     EXPECT_TRUE(connectivity.IsReachable(up));
     EXPECT_EQ(connectivity.State(down), Connectivity::Reachability::Unreachable);
     EXPECT_EQ(checks, 2);
+}
+
+TEST(HttpClientWithoutPool, FailsEveryRequestAtTheNextFrameInsteadOfCrashing) {
+    test::LogCapture log;
+    Engine engine;
+    HttpClient client{HttpClient::WithoutPool{}};
+    EXPECT_TRUE(log.Contains("connection pool"));
+
+    std::optional<HttpResponse> response;
+    std::optional<bool> reachable;
+    bool cancelledRan = false;
+    client.Post(RequestTo("http://127.0.0.1:1/echo"), [&](const HttpResponse& r) { response = r; });
+    client.Probe("http://127.0.0.1:1/", 1.0, [&](bool ok) { reachable = ok; });
+    client.Cancel(client.Post(RequestTo("http://127.0.0.1:1/echo"), [&](const HttpResponse&) { cancelledRan = true; }));
+    client.WaitForActivity(10);          // nothing to wait on: returns at once
+    EXPECT_FALSE(response.has_value());  // completions run in a frame, as for any failure
+
+    engine.RunFrame(1.0 / 60.0);
+    ASSERT_TRUE(response.has_value());
+    EXPECT_EQ(response->failure, HttpFailure::Other);
+    EXPECT_EQ(response->status, 0);
+    EXPECT_FALSE(response->error.empty());
+    EXPECT_FALSE(response->Succeeded());
+    ASSERT_TRUE(reachable.has_value());
+    EXPECT_FALSE(*reachable);
+    EXPECT_FALSE(cancelledRan);
+    EXPECT_EQ(client.PendingCount(), 0u);
 }
 
 }  // namespace
