@@ -1,21 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "engine/audio/ClipDesc.h"
-#include "engine/core/Log.h"
+#include "tests/support/LogCapture.h"
 
 namespace tavrill {
 namespace {
 
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        Log::SetSink([this](LogLevel, const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { Log::SetSink({}); }
-};
+using test::LogCapture;
 
 TEST(ClipDesc, SequencesAndLayersLayOutNotesInTime) {
     auto r = ParseClipDesc("jingle", "square C5 0.1; square E5 0.2 & noise 0.05; rest 0.1; tone 880 0.1 at=0.02");

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "tests/support/LogCapture.h"
 
 namespace tavrill {
 namespace {
@@ -182,12 +182,10 @@ TEST(Key, NamesRoundTrip) {
                    {"ctrl", Key::Control}, {"f12", Key::F12},  {"SPACE", Key::Space}};
     for (const Case& c : aliases) EXPECT_EQ(KeyFromName(c.name), c.key) << c.name;
 
-    std::vector<std::string> lines;
-    Log::SetSink([&](LogLevel, const std::string& line) { lines.push_back(line); });
+    test::LogCapture log;
     EXPECT_EQ(KeyFromName("F13"), Key::None);
     EXPECT_EQ(KeyFromName(""), Key::None);
-    Log::SetSink({});
-    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_EQ(log.lines.size(), 2u);
 }
 
 }  // namespace

@@ -5,27 +5,18 @@
 #include <limits>
 #include <random>
 
-#include "engine/core/Log.h"
 #include "engine/serial/RecordJson.h"
 #include "tests/engine/serial/TestRecords.h"
+#include "tests/support/LogCapture.h"
 
 namespace tavrill {
 namespace {
 
 using test::LandRecord;
+using test::LogCapture;
 using test::PlayerRecord;
 using test::PositionRecord;
 using test::Weapon;
-
-class LogCapture {
-public:
-    LogCapture() {
-        Log::SetEnabled(true);
-        Log::SetSink([this](LogLevel, const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { Log::SetSink({}); }
-    std::vector<std::string> lines;
-};
 
 PlayerRecord FullPlayer() {
     PlayerRecord player;

@@ -5,10 +5,10 @@
 #include <sstream>
 #include <type_traits>
 
-#include "engine/core/Log.h"
 #include "engine/settings/AssetsFolder.h"
 #include "engine/settings/SettingsKeys.h"
 #include "engine/settings/SettingsLoader.h"
+#include "tests/support/LogCapture.h"
 
 namespace tavrill {
 namespace {
@@ -31,15 +31,7 @@ EnvironmentLookup FakeEnvironment(std::map<std::string, std::string> values) {
     };
 }
 
-class LogCapture {
-public:
-    LogCapture() {
-        Log::SetEnabled(true);
-        Log::SetSink([this](LogLevel, const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { Log::SetSink({}); }
-    std::vector<std::string> lines;
-};
+using test::LogCapture;
 
 TEST(SettingsLoader, ShippedFileIsCompleteAndValid) {
     LogCapture log;

@@ -6,11 +6,13 @@
 
 #include "engine/store/PrefsFileName.h"
 #include "engine/store/PrefsStore.h"
-#include "tests/engine/store/LogCapture.h"
 #include "tests/engine/store/TempDir.h"
+#include "tests/support/LogCapture.h"
 
 namespace tavrill {
 namespace {
+
+using test::LogCapture;
 
 std::string ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -5,11 +5,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/store/PrefsStore.h"
-#include "tests/engine/store/LogCapture.h"
 #include "tests/engine/store/TempDir.h"
+#include "tests/support/LogCapture.h"
 
 namespace tavrill {
 namespace {
+
+using test::LogCapture;
 
 // What the sqlite3 shell would show: key -> (typeof(value), value as text).
 std::map<std::string, std::pair<std::string, std::string>> InspectFile(const std::filesystem::path& file) {

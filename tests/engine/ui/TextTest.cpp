@@ -2,9 +2,9 @@
 #include <cmath>
 
 #include "UiFixture.h"
-#include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFonts.h"
+#include "tests/support/LogCapture.h"
 
 using namespace tavrill;
 using namespace tavrill::test;
@@ -132,17 +132,15 @@ TEST_F(TextTest, HugeTextSpreadOverAtlasPagesIsDrawnWhole) {
 }
 
 TEST_F(TextTest, AMissingFontLogsAndDrawsNothing) {
-    std::vector<std::string> lines;
-    Log::SetEnabled(true);
-    Log::SetSink([&](LogLevel, const std::string& line) { lines.push_back(line); });
+    LogCapture log;
     UiFonts::Current().SetFontDirectory("/nonexistent");
     Text* text = Label("+12");
     EXPECT_TRUE(Draw().empty());
     EXPECT_EQ(text->PreferredWidth(), 0.0f);
     EXPECT_FALSE(UiFonts::Current().IsAvailable(FontStyle::Regular));
-    Log::SetSink({});
-    Log::SetEnabled(false);
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](auto& l) { return l.find("DejaVuSans.ttf") != l.npos; }), 1);
+    EXPECT_EQ(
+        std::count_if(log.lines.begin(), log.lines.end(), [](auto& l) { return l.find("DejaVuSans.ttf") != l.npos; }),
+        1);
 }
 
 }  // namespace
