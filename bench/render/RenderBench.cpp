@@ -27,8 +27,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PropMeshes.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/UiBatch.h"
 #include "engine/render/Window.h"
+#include "engine/ui/UiBatch.h"
 
 namespace tavrill {
 namespace {

@@ -7,8 +7,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/render/UiBatch.h"
 #include "engine/render/Window.h"
+#include "engine/ui/UiBatch.h"
 
 namespace tavrill {
 namespace {

@@ -16,7 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/SphereOccluder.h"
-#include "engine/render/UiBatch.h"
+#include "engine/ui/UiBatch.h"
 
 namespace tavrill {
 namespace {

@@ -8,8 +8,8 @@
 #include <glm/common.hpp>
 
 #include "engine/core/GameObject.h"
-#include "engine/render/UiBatch.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiBatch.h"
 
 namespace tavrill {
 namespace {

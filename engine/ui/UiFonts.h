@@ -8,7 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Engine.h"
-#include "engine/render/UiBatch.h"
+#include "engine/ui/UiBatch.h"
 
 namespace tavrill {
 

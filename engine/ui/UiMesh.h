@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/UiBatch.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBatch.h"
 #include "engine/ui/UiSprite.h"
 
 namespace tavrill {

@@ -2,7 +2,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/render/UiBatch.h"
+#include "engine/ui/UiBatch.h"
 
 namespace tavrill {
 

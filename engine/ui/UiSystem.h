@@ -9,11 +9,11 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Engine.h"
-#include "engine/render/UiBatch.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasDrawCache.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBatch.h"
 #include "engine/ui/UiCamera.h"
 
 namespace tavrill {

@@ -12,7 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SphereOccluder.h"
-#include "engine/render/UiBatch.h"
+#include "engine/ui/UiBatch.h"
 #include "tests/support/PngImage.h"
 
 namespace tavrill {

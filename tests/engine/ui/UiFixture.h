@@ -5,10 +5,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/UiBatch.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBatch.h"
 #include "engine/ui/UiSystem.h"
 
 namespace tavrill::test {

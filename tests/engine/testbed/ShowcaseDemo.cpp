@@ -18,7 +18,7 @@
 #include "engine/render/PropMeshes.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
-#include "engine/render/testbed/RenderShowcase.h"
+#include "engine/testbed/RenderShowcase.h"
 
 using namespace tavrill;
 

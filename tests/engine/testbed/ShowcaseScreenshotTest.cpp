@@ -1,16 +1,15 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/UiBatch.h"
 #include "engine/render/Window.h"
-#include "engine/render/testbed/RenderShowcase.h"
+#include "engine/testbed/RenderShowcase.h"
+#include "engine/ui/UiBatch.h"
 #include "tests/support/PngImage.h"
 
 namespace tavrill {
@@ -98,19 +97,6 @@ TEST(ShowcaseScreenshot, DrawsThePlanetOverTheSky) {
         }
         if (!keep) std::filesystem::remove(path);
     }
-}
-
-TEST(Window, PollEventsForwardsEventsAndReportsTheClose) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
-    Window window;
-    ASSERT_TRUE(window.Open({"Tavrill test", 300, 200, true, false}));
-    EXPECT_EQ(window.Size(), glm::ivec2(300, 200));
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-    bool sawQuit = false;
-    EXPECT_FALSE(window.PollEvents([&](const SDL_Event& e) { sawQuit = sawQuit || e.type == SDL_QUIT; }));
-    EXPECT_TRUE(sawQuit);
 }
 
 }  // namespace

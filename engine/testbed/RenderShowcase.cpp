@@ -1,4 +1,4 @@
-#include "engine/render/testbed/RenderShowcase.h"
+#include "engine/testbed/RenderShowcase.h"
 
 #include <array>
 #include <cmath>
