@@ -11,7 +11,6 @@
 
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
-#include "app/GameBoot.h"
 #include "app/InputScript.h"
 #include "app/InterfaceWiring.h"
 #include "engine/assets/Resources.h"
@@ -26,6 +25,8 @@
 #include "engine/platform/Haptics.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/testbed/ShowcaseScene.h"
+#include "game/GameBoot.h"
 #include "game/GameReport.h"
 #include "game/flow/GameController.h"
 
@@ -77,7 +78,8 @@ int Application::Run() {
     {
         Engine engine;
         engine.SetFrameTime(kFrameTime);
-        if (!GameBoot::Start(engine, _options)) return 1;
+        if (!GameBoot::Start(engine, {.dataDir = _options.dataDir, .headless = _options.headless})) return 1;
+        RegisterTestbedScenes();
         if (!_options.scene.empty() && !SceneManager::IsRegistered(_options.scene) &&
             !Resources::HasSceneFile(_options.scene)) {
             const std::string line = Log::OneLine("tavrill: no scene named '" + _options.scene + "'", Log::kLineLimit);

@@ -9,14 +9,13 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/CommandLine.h"
-#include "app/GameBoot.h"
 #include "app/InterfaceWiring.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/settings/AssetsFolder.h"
+#include "game/GameBoot.h"
 #include "game/characters/PlayerController.h"
 #include "game/flow/GameController.h"
 #include "game/world/SpawnManager.h"
@@ -27,9 +26,7 @@ static void BM_PlanetFrame(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / ("tavrill-planet-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     Log::SetEnabled(false);
-    AppOptions options;
-    options.headless = true;
-    options.dataDir = dir.string();
+    const BootOptions options{.dataDir = dir.string(), .headless = true};
     {
         Engine engine;
         engine.SetFrameTime(1.0 / 60.0);

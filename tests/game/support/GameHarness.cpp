@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/CommandLine.h"
-#include "app/GameBoot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/store/PrefsStore.h"
+#include "game/GameBoot.h"
 #include "game/flow/ControllerManager.h"
 #include "game/flow/Util.h"
 #include "game/progress/UserController.h"
@@ -29,10 +28,7 @@ TempDataDir::~TempDataDir() {
 
 GameHarness::GameHarness(const std::filesystem::path& dataDir, std::uint64_t seed) {
     Random::LockSeed(seed);
-    AppOptions options;
-    options.headless = true;
-    options.dataDir = dataDir.string();
-    EXPECT_TRUE(GameBoot::Start(engine, options));
+    EXPECT_TRUE(GameBoot::Start(engine, {.dataDir = dataDir.string(), .headless = true}));
 }
 
 GameHarness::~GameHarness() {

@@ -5,7 +5,11 @@
 namespace tavrill {
 
 class Engine;
-struct AppOptions;
+
+struct BootOptions {
+    std::string dataDir;    // where the save and the SDK stand-ins' logs live
+    bool headless = false;  // no window, GL or sound device
+};
 
 // Brings up what the game stands on before its first scene opens: the build
 // settings, the preferences store in the data folder, the SDK stand-ins, data
@@ -13,7 +17,7 @@ struct AppOptions;
 class GameBoot {
 public:
     // False (after a clear message on standard error) when the game cannot start.
-    [[nodiscard]] static bool Start(Engine& engine, const AppOptions& options);
+    [[nodiscard]] static bool Start(Engine& engine, const BootOptions& options);
     // Writes what is pending to disk, as the game does when it quits.
     static void Stop(Engine& engine);
 };

@@ -1,9 +1,8 @@
-#include "app/GameBoot.h"
+#include "game/GameBoot.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "app/CommandLine.h"
 #include "engine/assets/DataFile.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
@@ -15,7 +14,6 @@
 #include "engine/settings/SettingsLoader.h"
 #include "engine/settings/SettingsService.h"
 #include "engine/store/PrefsStore.h"
-#include "engine/testbed/ShowcaseScene.h"
 #include "game/EngineComponents.h"
 #include "game/GameComponents.h"
 
@@ -50,7 +48,7 @@ bool LoadSettings(const std::filesystem::path& assets, BuildSettings& settings) 
 
 }  // namespace
 
-bool GameBoot::Start(Engine& engine, const AppOptions& options) {
+bool GameBoot::Start(Engine& engine, const BootOptions& options) {
     std::optional<std::filesystem::path> assets = FindAssetsFolder();
     if (!assets) {
         std::fprintf(stderr,
@@ -70,7 +68,6 @@ bool GameBoot::Start(Engine& engine, const AppOptions& options) {
     RegisterEngineComponents();
     RegisterGameComponents();
     Resources::InstallSceneLoader();
-    RegisterTestbedScenes();
     return true;
 }
 
