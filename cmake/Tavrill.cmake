@@ -8,7 +8,11 @@ target_compile_options(tavrill_warnings INTERFACE -Wall -Wextra -Werror)
 add_library(tavrill_glm INTERFACE)
 target_compile_definitions(tavrill_glm INTERFACE GLM_FORCE_LEFT_HANDED GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
 
-set(TAVRILL_ONLY "" CACHE STRING "Only these folders (empty: all)")
+# TAVRILL_ONLY limits a build tree to some parts, so a build can ignore
+# unfinished neighbours: "engine", "game" or "app" (each with the parts it
+# stands on), or single engine libraries ("core;math;nav"). Tests and
+# benchmarks follow what is built.
+set(TAVRILL_ONLY "" CACHE STRING "Only these parts: engine, game, app or engine libraries (empty: all)")
 
 # -DTAVRILL_FUZZ=ON (clang only) builds every library with libFuzzer's
 # coverage and with the address and undefined-behaviour sanitizers, so the
@@ -50,6 +54,34 @@ function(tavrill_fuzz_target name)
   file(APPEND ${CMAKE_BINARY_DIR}/fuzz/targets.txt "${name} ${ARG_CORPUS} ${ARG_MAX_LEN}\n")
 endfunction()
 
+# tavrill_selected(OUT PART): whether PART (game, app or an engine library) is
+# to be built. A part is also built for every part that stands on it: an
+# engine library for "engine", "game" and "app"; the game for "app".
+function(tavrill_selected out part)
+  if(part STREQUAL "app")
+    set(wanted_for app)
+  elseif(part STREQUAL "game")
+    set(wanted_for game app)
+  else()
+    set(wanted_for ${part} engine game app)
+  endif()
+  set(selected FALSE)
+  if(NOT TAVRILL_ONLY)
+    set(selected TRUE)
+  endif()
+  foreach(name IN LISTS wanted_for)
+    if(name IN_LIST TAVRILL_ONLY)
+      set(selected TRUE)
+    endif()
+  endforeach()
+  set(${out} ${selected} PARENT_SCOPE)
+endfunction()
+
+# tavrill_add_subdirectories(ROOT): every folder below ROOT with a
+# CMakeLists.txt, so a new library, test binary or benchmark needs no edit
+# elsewhere. Below engine/ they follow TAVRILL_ONLY; elsewhere a folder named
+# after an engine library (tests/engine/nav, bench/nav) is added only when that
+# library is built, and any other folder checks for the targets it needs.
 function(tavrill_add_subdirectories root)
   if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${root})
     return()
@@ -57,12 +89,16 @@ function(tavrill_add_subdirectories root)
   file(GLOB children RELATIVE ${CMAKE_SOURCE_DIR}/${root} ${CMAKE_SOURCE_DIR}/${root}/*)
   list(SORT children)
   foreach(child ${children})
-    # TAVRILL_ONLY="core;math;nav" limits a build tree to those folders (and
-    # their tests and benchmarks), so a build can ignore unfinished neighbours.
-    if(TAVRILL_ONLY AND NOT child IN_LIST TAVRILL_ONLY)
+    if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${root}/${child}/CMakeLists.txt)
       continue()
     endif()
-    if(EXISTS ${CMAKE_SOURCE_DIR}/${root}/${child}/CMakeLists.txt)
+    set(wanted TRUE)
+    if(root STREQUAL "engine")
+      tavrill_selected(wanted ${child})
+    elseif(EXISTS ${CMAKE_SOURCE_DIR}/engine/${child}/CMakeLists.txt AND NOT TARGET engine_${child})
+      set(wanted FALSE)
+    endif()
+    if(wanted)
       add_subdirectory(${CMAKE_SOURCE_DIR}/${root}/${child} ${CMAKE_BINARY_DIR}/${root}/${child})
     endif()
   endforeach()
