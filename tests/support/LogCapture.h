@@ -1,5 +1,7 @@
 #pragma once
-// Collects what the engine logs while it lives, for tests that check a line was (or was not) written.
+// Collects what the engine logs while it lives (from a least level on), for
+// tests that check a line was, or was not, written. Logging stays on
+// meanwhile, also when the game switches it off at start-up.
 #include <string>
 #include <vector>
 
@@ -9,12 +11,15 @@ namespace tavrill::test {
 
 class LogCapture {
 public:
-    LogCapture() : _wasEnabled(Log::IsEnabled()) {
-        Log::SetEnabled(true);
-        Log::SetSink([this](LogLevel, const std::string& line) { lines.push_back(line); });
+    explicit LogCapture(LogLevel least = LogLevel::Info) : _wasEnabled(Log::IsEnabled()) {
+        Log::ForceEnabled(true);
+        Log::SetSink([this, least](LogLevel level, const std::string& line) {
+            if (level >= least) lines.push_back(line);
+        });
     }
     ~LogCapture() {
         Log::SetSink({});
+        Log::ForceEnabled(false);
         Log::SetEnabled(_wasEnabled);
     }
     LogCapture(const LogCapture&) = delete;
@@ -24,6 +29,12 @@ public:
         for (const std::string& line : lines)
             if (line.find(part) != std::string::npos) return true;
         return false;
+    }
+    // Every line, one after another, for a failure message.
+    std::string All() const {
+        std::string all;
+        for (const std::string& line : lines) all += line + "\n";
+        return all;
     }
 
     std::vector<std::string> lines;

@@ -9,11 +9,13 @@
 #include "engine/store/PrefsStore.h"
 #include "tests/engine/store/FaultyDisk.h"
 #include "tests/engine/store/TempDir.h"
+#include "tests/support/LogCapture.h"
 
 namespace tavrill {
 namespace {
 
 using test::FaultyDisk;
+using test::LogCapture;
 
 std::filesystem::path BackupFile(const std::filesystem::path& dir, int generation) {
     return dir / ("prefs-backup-" + std::to_string(generation) + ".sqlite");
@@ -35,22 +37,7 @@ std::int64_t LevelIn(const std::filesystem::path& file) {
 }
 
 // The warning and error lines logged while it lives.
-class WarningCapture {
-public:
-    WarningCapture() {
-        Log::SetEnabled(true);
-        Log::SetSink([this](LogLevel level, const std::string& line) {
-            if (level != LogLevel::Info) lines.push_back(line);
-        });
-    }
-    ~WarningCapture() { Log::SetSink({}); }
-    bool Contains(const std::string& part) const {
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != l.npos; });
-    }
-    std::vector<std::string> lines;
-};
-
-int WarningLines(const WarningCapture& log) { return static_cast<int>(log.lines.size()); }
+int WarningLines(const LogCapture& log) { return static_cast<int>(log.lines.size()); }
 
 void Exec(const std::filesystem::path& file, const char* sql) {
     sqlite3* db = nullptr;
@@ -108,7 +95,7 @@ TEST(PrefsBackup, AnUnreadableStoreIsKeptAsideAndTheNewestReadableBackupTakesIts
         const std::filesystem::path file = dir.Path() / PrefsStore::kFileName;
         c.damage(file);
 
-        WarningCapture log;
+        LogCapture log{LogLevel::Warning};
         PrefsStore store;
         PrefsOpenResult result = store.Open(dir.Path());
         ASSERT_EQ(result.status, PrefsOpenStatus::FromBackup);
@@ -137,7 +124,7 @@ TEST(PrefsBackup, WithoutBackupsAnEmptyFileIsANewStoreAndADroppedTableStartsEmpt
         store.SetInt("level", 1);
     }
     Exec(file, "DROP TABLE prefs");
-    WarningCapture log;
+    LogCapture log{LogLevel::Warning};
     PrefsStore store;
     EXPECT_EQ(store.Open(dir.Path()).status, PrefsOpenStatus::MovedAside);
     EXPECT_FALSE(store.HasKey("level"));
@@ -163,7 +150,7 @@ TEST(PrefsFaults, AStoreInAReadOnlyFolderIsReadIntoMemoryAndSaysOnceThatNothingI
     const auto filesBefore = std::distance(std::filesystem::directory_iterator(dir.Path()), {});
 
     FaultyDisk disk(dir.Path(), FaultyDisk::Fault::ReadOnlyFolder);
-    WarningCapture log;
+    LogCapture log{LogLevel::Warning};
     PrefsStore store;
     ASSERT_EQ(store.Open(dir.Path()).status, PrefsOpenStatus::ReadOnly);
     EXPECT_EQ(store.GetInt("level"), 2);
@@ -182,7 +169,7 @@ TEST(PrefsFaults, ADiskThatRefusesWritesIsReportedOnceAndTheChangesWaitForIt) {
     TempDir dir;
     StartAndStore(dir.Path(), 1);
     FaultyDisk disk(dir.Path(), FaultyDisk::Fault::RefuseWrites);
-    WarningCapture log;
+    LogCapture log{LogLevel::Warning};
     {
         PrefsStore store;
         ASSERT_EQ(store.Open(dir.Path()).status, PrefsOpenStatus::Opened);

@@ -11,33 +11,12 @@
 #include "game/progress/UserController.h"
 #include "tests/engine/store/FaultyDisk.h"
 #include "tests/game/support/GameHarness.h"
+#include "tests/support/LogCapture.h"
 
 using namespace tavrill;
 using test::FaultyDisk;
 
 namespace {
-
-// The warning and error lines of the game while it lives, also while the game
-// has its logger switched off.
-class WarningLines {
-public:
-    WarningLines() {
-        Log::ForceEnabled(true);
-        Log::SetSink([this](LogLevel level, const std::string& line) {
-            if (level != LogLevel::Info) lines.push_back(line);
-        });
-    }
-    ~WarningLines() {
-        Log::SetSink({});
-        Log::ForceEnabled(false);
-    }
-    std::string All() const {
-        std::string all;
-        for (const std::string& line : lines) all += line + "\n";
-        return all;
-    }
-    std::vector<std::string> lines;
-};
 
 std::filesystem::path StoreFile(const std::filesystem::path& dir) { return dir / PrefsStore::kFileName; }
 
@@ -150,7 +129,7 @@ TEST(DamagedSaveTest, EveryDamageStartsFromTheNewestGoodSaveKeepsTheDamageAsideA
 
         std::optional<FaultyDisk> disk;
         if (c.fault) disk.emplace(dir.Path(), *c.fault);
-        WarningLines warnings;
+        test::LogCapture warnings{LogLevel::Warning};
         {
             GameHarness game(dir.Path());
             game.Start();
@@ -184,7 +163,7 @@ TEST(DamagedSaveTest, ADamagedRecordWithoutBackupsStartsFreshAndEveryDamagedText
         return json + " ";
     };
     const std::string first = damage(100);
-    WarningLines warnings;
+    test::LogCapture warnings{LogLevel::Warning};
     const std::string second = damage(200);
     GameHarness game(dir.Path());
     game.Start();
