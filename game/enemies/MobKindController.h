@@ -21,21 +21,20 @@ class MobKindController : public BaseMobController {
 public:
     using State = BaseState<TSelf>;
 
-    MobKindController() : _stateMachine(std::make_unique<StateMachine<TSelf>>(Self())) {}
+    MobKindController() = default;
     // A copy keeps the template's values; its machine starts with no state.
-    MobKindController(const MobKindController& other)
-        : BaseMobController(other), _stateMachine(std::make_unique<StateMachine<TSelf>>(Self())) {}
+    MobKindController(const MobKindController& other) : BaseMobController(other) {}
 
     void Awake() override {
         AwakeAi();
-        _stateChanged = _stateMachine->StateChanged.Subscribe([this](const std::string& name) { StateName = name; });
+        _stateChanged = TheMachine().StateChanged.Subscribe([this](const std::string& name) { StateName = name; });
     }
     void Start() override { StartBase(); }
     void Update() override {
-        if (ThinkTickDue()) _stateMachine->Tick();
+        if (ThinkTickDue()) TheMachine().Tick();
     }
     void OnDestroy() override {
-        _stateMachine->Release();
+        if (_stateMachine) _stateMachine->Release();
         _stateChanged.Reset();
         BaseMobController::OnDestroy();
     }
@@ -70,13 +69,13 @@ public:
         if (TSelf::kRules.ReactsToHero && !IsDead && IsHero(other)) ToIdle();
     }
 
-    void ToIdle() { _stateMachine->ChangeState(MakeIdleState()); }
-    void ToMove() { _stateMachine->ChangeState(MakeMoveState()); }
-    void ToAttack() { _stateMachine->ChangeState(MakeAttackState()); }
-    void ToDead() { _stateMachine->ChangeState(MakeDeadState()); }
+    void ToIdle() { TheMachine().ChangeState(MakeIdleState()); }
+    void ToMove() { TheMachine().ChangeState(MakeMoveState()); }
+    void ToAttack() { TheMachine().ChangeState(MakeAttackState()); }
+    void ToDead() { TheMachine().ChangeState(MakeDeadState()); }
 
-    StateMachine<TSelf>& Machine() { return *_stateMachine; }
-    StateType CurrentStateType() const { return _stateMachine->GetCurrentStateType(); }
+    StateMachine<TSelf>& Machine() { return TheMachine(); }
+    StateType CurrentStateType() const { return TheMachine().GetCurrentStateType(); }
     const MobKindRules& Rules() const { return TSelf::kRules; }
     // The kind's dash flag; kinds that dash override it.
     virtual bool IsDashing() const { return false; }
@@ -88,13 +87,21 @@ protected:
     virtual std::unique_ptr<State> MakeDeadState() = 0;
 
 private:
-    TSelf* Self() { return static_cast<TSelf*>(this); }
+    // Made on first use rather than in the constructor: while this base is
+    // being built the object is not yet a TSelf, so no pointer to one exists.
+    StateMachine<TSelf>& TheMachine() const {
+        if (!_stateMachine) {
+            auto* self = static_cast<TSelf*>(const_cast<MobKindController*>(this));
+            _stateMachine = std::make_unique<StateMachine<TSelf>>(self);
+        }
+        return *_stateMachine;
+    }
     static bool IsHero(const Collider& other) {
         const BasePlayerController* character = other.GetGameObject()->GetComponent<BasePlayerController>();
         return character && character->PlayerInfo.CharacterType == CharacterType::Me;
     }
 
-    std::unique_ptr<StateMachine<TSelf>> _stateMachine;
+    mutable std::unique_ptr<StateMachine<TSelf>> _stateMachine;
     Subscription _stateChanged;
 };
 
