@@ -115,6 +115,7 @@ public:
     }
 
     std::size_t ObjectCount() const;
+    bool HasQueuedDestroys() const { return _scenes.HasQueuedDestroys(); }
 
     // Used by Destroy(); game code calls Destroy.
     void QueueDestroy(GameObject* object, float delay);

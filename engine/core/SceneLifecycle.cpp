@@ -105,6 +105,7 @@ void SceneLifecycle::ProcessDestroys() {
     for (auto& ref : due)
         if (GameObject* o = ref.Get()) QueueDestroy(*o, 0.0f);
     // A destroy may queue others (OnDestroy handlers); loop until nothing is left.
+    ++_destroyDepth;
     while (!_destroyObjects.empty() || !_destroyComponents.empty()) {
         auto components = std::move(_destroyComponents);
         _destroyComponents.clear();
@@ -115,6 +116,7 @@ void SceneLifecycle::ProcessDestroys() {
         for (auto& ref : objects)
             if (GameObject* o = ref.Get()) DestroyNow(*o);
     }
+    --_destroyDepth;
 }
 
 void SceneLifecycle::StopRunning(Component& component) {

@@ -29,6 +29,11 @@ public:
     Scene& Persistent() { return *_scenes[0]; }
     Scene& Active() { return *_scenes[1]; }
     std::size_t ObjectCount() const;
+    // Something is marked for destruction and not gone yet (queued this frame,
+    // or being destroyed right now).
+    bool HasQueuedDestroys() const {
+        return _destroyDepth > 0 || !_destroyObjects.empty() || !_destroyComponents.empty();
+    }
 
     void RegisterBuilder(const std::string& name, SceneManager::Builder builder);
     bool HasBuilder(const std::string& name) const { return _builders.contains(name); }
@@ -70,6 +75,7 @@ private:
     // By ref: an earlier destroy in the same batch may already have freed them.
     std::vector<ObjectRef<GameObject>> _destroyObjects;
     std::vector<ObjectRef<Component>> _destroyComponents;
+    int _destroyDepth = 0;  // ProcessDestroys calls under way
     std::vector<std::pair<ObjectRef<GameObject>, double>> _delayedDestroys;
     bool _tearingDown = false;
 };
