@@ -2,9 +2,20 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/nav/NavAgent.h"
 #include "game/characters/PlayerController.h"
+#include "game/enemies/AiCactusBossPlayerController.h"
+#include "game/enemies/AiDogWowwowPlayerController.h"
+#include "game/enemies/AiDragonInfernoPlayerController.h"
+#include "game/enemies/AiHermitKingPlayerController.h"
+#include "game/enemies/AiShellPlayerController.h"
 #include "game/enemies/AiSkeletonMagePlayerController.h"
 #include "game/enemies/AiSkeletonPlayerController.h"
+#include "game/enemies/AiSnakeNagaPlayerController.h"
+#include "game/enemies/AiSnakePlayerController.h"
+#include "game/enemies/AiStickmanPlayerController.h"
+#include "game/enemies/AiTrainingDummyPlayerController.h"
+#include "game/enemies/AiWarewolfPlayerController.h"
 #include "game/enemies/AiWolfPlayerController.h"
+#include "game/enemies/BestiaryGallery.h"
 #include "game/enemies/MobPose.h"
 
 namespace tavrill {
@@ -33,6 +44,29 @@ void RegisterKinds() {
     RegisterKind<AiSkeletonPlayerController>("AiSkeletonPlayerController");
     RegisterKind<AiWolfPlayerController>("AiWolfPlayerController");
     RegisterKind<AiSkeletonMagePlayerController>("AiSkeletonMagePlayerController");
+    RegisterKind<AiCactusBossPlayerController>("AiCactusBossPlayerController");
+    RegisterKind<AiDragonInfernoPlayerController>("AiDragonInfernoPlayerController");
+    RegisterKind<AiSnakeNagaPlayerController>("AiSnakeNagaPlayerController");
+    RegisterKind<AiTrainingDummyPlayerController>("AiTrainingDummyPlayerController");
+    RegisterKind<AiWarewolfPlayerController>("AiWarewolfPlayerController");
+    RegisterKind<AiDogWowwowPlayerController>("AiDogWowwowPlayerController");
+    RegisterKind<AiShellPlayerController>("AiShellPlayerController");
+    RegisterKind<AiSnakePlayerController>("AiSnakePlayerController");
+    RegisterKind<AiHermitKingPlayerController>("AiHermitKingPlayerController");
+    RegisterKind<AiStickmanPlayerController>("AiStickmanPlayerController")
+        .TAVRILL_FIELD(AiStickmanPlayerController, DontUseIdle)
+        .TAVRILL_FIELD(AiStickmanPlayerController, AttackDistance)
+        .TAVRILL_FIELD(AiStickmanPlayerController, ShowBow)
+        .TAVRILL_FIELD(AiStickmanPlayerController, BowModel);
+}
+
+void RegisterGallery() {
+    using B = BestiaryGallery;
+    ComponentRegistry::Register<B>("BestiaryGallery")
+        .TAVRILL_FIELD(B, Columns)
+        .TAVRILL_FIELD(B, Cell)
+        .TAVRILL_FIELD(B, Yaw)
+        .TAVRILL_FIELD(B, Labels);
 }
 
 void RegisterModels() {
@@ -50,6 +84,7 @@ void RegisterModels() {
 void RegisterEnemyComponents() {
     RegisterKinds();
     RegisterModels();
+    RegisterGallery();
 }
 
 }  // namespace tavrill

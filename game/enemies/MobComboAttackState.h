@@ -1,9 +1,11 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
 #include "game/characters/BaseState.h"
+#include "game/enemies/MobAnimationEvents.h"
 #include "game/enemies/MobRules.h"
 
 namespace tavrill {
@@ -11,7 +13,7 @@ namespace tavrill {
 // Melee strikes in turn, starting with either at random, for as long as the
 // hero stays close; each think tick faces the hero or ends the combo.
 template <class TMob>
-class MobComboAttackState : public BaseState<TMob> {
+class MobComboAttackState : public BaseState<TMob>, public MobAnimationEvents {
 public:
     StateType SetStateType() override { return StateType::Attack; }
     void Enter() override {
@@ -28,6 +30,10 @@ public:
             mob.LookAtTargetInstant();
     }
     void Exit() override { _animationEvents.Reset(); }
+    bool HandlesAnimationEvent(std::string_view name) const override {
+        const MobComboRules& rules = TMob::kCombo;
+        return IsOneOf(name, {rules.HitEvent, rules.FirstEndEvent, rules.SecondEndEvent});
+    }
 
 private:
     void OnAnimationEvent(const std::string& name) {

@@ -1,17 +1,21 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "engine/core/Event.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "game/characters/BaseState.h"
+#include "game/enemies/MobAnimationEvents.h"
 #include "game/enemies/MobRules.h"
 
 namespace tavrill {
 
 // Dashes at the hero along the path and bites once near; gives up after the
-// row's number of dashes that end far away. The kind's `DashAttack` flag is
-// on while dashing (its physics step moves it then), and always off on leaving.
+// row's number of dashes. The kind's `DashAttack` flag is on while dashing
+// (its physics step moves it then), and always off on leaving.
 template <class TMob>
-class MobDashAttackState : public BaseState<TMob> {
+class MobDashAttackState : public BaseState<TMob>, public MobAnimationEvents {
 public:
     StateType SetStateType() override { return StateType::Attack; }
     void Enter() override {
@@ -26,6 +30,10 @@ public:
         this->_playerController->DashAttack = false;
         _animationEvents.Reset();
     }
+    bool HandlesAnimationEvent(std::string_view name) const override {
+        const MobDashRules& rules = TMob::kDash;
+        return IsOneOf(name, {rules.DashEndEvent, rules.HitEvent, rules.EndEvent});
+    }
 
 private:
     bool BiteIfNear() {
@@ -33,12 +41,14 @@ private:
         TMob& mob = *this->_playerController;
         if (!rules.NearClip || !mob.IsHeroNear()) return false;
         mob.DashAttack = false;
-        mob.PlayAnimation(rules.NearClip);
+        const bool alternative = rules.NearClipAlt && Random::Range(0, 2) != 0;
+        mob.PlayAnimation(alternative ? rules.NearClipAlt : rules.NearClip);
         return true;
     }
     void Choose() {
         const MobDashRules& rules = TMob::kDash;
         TMob& mob = *this->_playerController;
+        if (rules.ChoiceLog) Log::Info(rules.ChoiceLog, mob.SqrDistanceToTarget());
         if (BiteIfNear()) return;
         if (rules.TurnBeforeDash) mob.LookAtTargetInstant();
         mob.DashAttack = true;
@@ -46,17 +56,39 @@ private:
         mob.UpdateAIPathDestination();
         mob.PlayAnimation(rules.DashClip, rules.DashPlaybackSpeed);
     }
+    void GiveUp() {
+        const MobDashRules& rules = TMob::kDash;
+        TMob& mob = *this->_playerController;
+        if (!rules.GiveUpClip) {
+            mob.ToIdle();
+            return;
+        }
+        mob.DashAttack = false;
+        mob.PlayAnimation(rules.GiveUpClip);
+    }
+    void OnDashEnd() {
+        const MobDashRules& rules = TMob::kDash;
+        if (rules.ChooseAfterEachDash) {
+            Choose();
+            if (++_dashCount >= rules.MaxDashes) GiveUp();
+            return;
+        }
+        if (BiteIfNear()) return;
+        if (++_dashCount >= rules.MaxDashes) GiveUp();
+    }
     // A change of state ends this object: nothing of it is touched after one.
     void OnAnimationEvent(const std::string& name) {
         const MobDashRules& rules = TMob::kDash;
         TMob& mob = *this->_playerController;
-        if (name == rules.DashEndEvent) {
-            if (BiteIfNear()) return;
-            if (++_dashCount >= rules.MaxDashes) mob.ToIdle();
-        } else if (rules.HitEvent && name == rules.HitEvent) {
+        if (IsOneOf(name, {rules.DashEndEvent})) {
+            OnDashEnd();
+        } else if (IsOneOf(name, {rules.HitEvent})) {
             mob.MeleeHit();
-        } else if (name == rules.EndEvent) {
-            mob.ToIdle();
+        } else if (IsOneOf(name, {rules.EndEvent})) {
+            if (rules.EndToMove)
+                mob.ToMove();
+            else
+                mob.ToIdle();
         }
     }
 

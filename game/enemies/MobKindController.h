@@ -1,12 +1,14 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "game/characters/BaseState.h"
 #include "game/characters/StateMachine.h"
 #include "game/enemies/BaseMobController.h"
+#include "game/enemies/MobAnimationEvents.h"
 
 namespace tavrill {
 
@@ -32,6 +34,8 @@ public:
     void Start() override { StartBase(); }
     void Update() override {
         if (ThinkTickDue()) TheMachine().Tick();
+        if (TSelf::kRules.Movement.FaceHeroWhileChasing && IsPlaying() && CurrentStateType() == StateType::Move)
+            LookAtTarget();
     }
     void OnDestroy() override {
         if (_stateMachine) _stateMachine->Release();
@@ -79,6 +83,16 @@ public:
     const MobKindRules& Rules() const { return TSelf::kRules; }
     // The kind's dash flag; kinds that dash override it.
     virtual bool IsDashing() const { return false; }
+    // Whether one of the kind's states acts on this named event of its clips.
+    bool HandlesAnimationEvent(std::string_view name) {
+        for (auto make : {&MobKindController::MakeIdleState, &MobKindController::MakeMoveState,
+                          &MobKindController::MakeAttackState, &MobKindController::MakeDeadState}) {
+            const std::unique_ptr<State> state = (this->*make)();
+            const auto* events = dynamic_cast<const MobAnimationEvents*>(state.get());
+            if (events && events->HandlesAnimationEvent(name)) return true;
+        }
+        return false;
+    }
 
 protected:
     virtual std::unique_ptr<State> MakeIdleState() = 0;

@@ -23,7 +23,8 @@ struct MobMovementRules {
     MobStep Idle = MobStep::Nothing;
     MobStep Move = MobStep::MoveAndTurn;
     MobStep Attack = MobStep::Nothing;
-    float TurnSpeed = 5.0f;  // factor of the turn along the path
+    float TurnSpeed = 5.0f;             // factor of the turn along the path
+    bool FaceHeroWhileChasing = false;  // every frame of the chase also turns the model toward the hero
 };
 
 // Waiting: attack a hero that is near, otherwise go chasing after some think ticks.
@@ -32,13 +33,26 @@ struct MobIdleRules {
     int MoveOnTick = 3;
 };
 
-// Chasing the hero's last ground position.
+// Where a chaser heads on each think tick.
+enum class MobChaseStep {
+    Refresh,    // the hero's last ground position
+    HeroPoint,  // where the hero stands now
+    Nothing,    // keeps its path
+};
+
+// Chasing the hero.
 struct MobChaseRules {
     MobSpeed EnterSpeed;
     bool DashWhileChasing = false;  // the kind's dash flag is on in this state
     bool AttackWhenNear = true;
     int AttackOnTick = 0;  // the think tick that gives up chasing and attacks; 0: never
     MobSpeed ExitSpeed;
+    bool HeroPointFirst = false;  // entry first heads for where the hero stands now
+    bool RefreshOnEnter = true;
+    MobChaseStep EachTick = MobChaseStep::Refresh;
+    bool StepOnAttackTick = true;  // the tick that gives up chasing still heads somewhere first
+    bool RefreshOnExit = false;
+    bool StopAgentOnExit = false;  // exit stops the agent (no movement, no acceleration) instead of ExitSpeed
 };
 
 // Dashing at the hero along the path, biting once near.
@@ -48,7 +62,12 @@ struct MobDashRules {
     MobSpeed DashSpeed;
     bool TurnBeforeDash = false;
     float DashPlaybackSpeed = 1.0f;
-    int MaxDashes = 3;  // dashes that end far from the hero before giving up
+    int MaxDashes = 3;                  // dashes that end far from the hero before giving up
+    const char* NearClipAlt = nullptr;  // with it, a fair coin picks which near clip plays
+    bool ChooseAfterEachDash = false;   // each dash's end counts and chooses anew, near or far
+    const char* GiveUpClip = nullptr;   // played after the last dash, until the end event; none: idle at once
+    bool EndToMove = false;             // the end event goes back to chasing instead of waiting
+    const char* ChoiceLog = nullptr;    // each choice logs this followed by the squared distance
     const char* DashEndEvent = "DashEnd";
     const char* HitEvent = "Bitting";
     const char* EndEvent = "AttackEnd";

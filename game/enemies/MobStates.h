@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/GameObject.h"
+#include "engine/nav/NavAgent.h"
 #include "game/characters/BaseState.h"
 #include "game/enemies/MobRules.h"
 
@@ -34,7 +36,7 @@ private:
     int _tickCount = 0;
 };
 
-// Chases the hero's last ground position; attacks when near or on the row's tick.
+// Chases the hero; attacks when near or on the row's tick.
 template <class TMob>
 class MobChaseState : public BaseState<TMob> {
 public:
@@ -46,8 +48,9 @@ public:
         mob.PlayAnimation("MoveState", 1.0f);
         if constexpr (requires { mob.DashAttack; })
             if (rules.DashWhileChasing) mob.DashAttack = true;
+        if (rules.HeroPointFirst) HeadFor(MobChaseStep::HeroPoint);
         mob.SetSpeed(rules.EnterSpeed);
-        mob.UpdateAIPathDestination();
+        if (rules.RefreshOnEnter) mob.UpdateAIPathDestination();
     }
     void Tick() override {
         const MobChaseRules& rules = TMob::kRules.Chase;
@@ -56,19 +59,35 @@ public:
             mob.ToAttack();
             return;
         }
-        ++_tickCount;
-        mob.UpdateAIPathDestination();
-        if (_tickCount == rules.AttackOnTick) mob.ToAttack();
+        const bool attacks = ++_tickCount == rules.AttackOnTick;
+        if (!attacks || rules.StepOnAttackTick) HeadFor(rules.EachTick);
+        if (attacks) mob.ToAttack();
     }
     void Exit() override {
         const MobChaseRules& rules = TMob::kRules.Chase;
         TMob& mob = *this->_playerController;
         if constexpr (requires { mob.DashAttack; })
             if (rules.DashWhileChasing) mob.DashAttack = false;
-        mob.SetSpeed(rules.ExitSpeed);
+        if (!rules.StopAgentOnExit) {
+            mob.SetSpeed(rules.ExitSpeed);
+        } else if (NavAgent* agent = mob.Agent()) {
+            agent->CanMove = false;
+            agent->MaxAcceleration = 0.0f;
+        }
+        if (rules.RefreshOnExit) mob.UpdateAIPathDestination();
     }
 
 private:
+    void HeadFor(MobChaseStep step) {
+        TMob& mob = *this->_playerController;
+        if (step == MobChaseStep::Refresh) {
+            mob.UpdateAIPathDestination();
+        } else if (step == MobChaseStep::HeroPoint) {
+            if (GameObject* hero = mob.TargetInfo.Target.Get())
+                mob.UpdateAIPathDestination(hero->GetTransform().Position());
+        }
+    }
+
     int _tickCount = 0;
 };
 

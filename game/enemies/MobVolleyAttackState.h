@@ -2,6 +2,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -10,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "game/characters/BaseState.h"
 #include "game/combat/AttackHelper.h"
+#include "game/enemies/MobAnimationEvents.h"
 #include "game/enemies/MobRules.h"
 
 namespace tavrill {
@@ -19,7 +21,7 @@ namespace tavrill {
 // of the clip goes back to idle. The directions are the body's axes when the
 // attack starts.
 template <class TMob>
-class MobVolleyAttackState : public BaseState<TMob> {
+class MobVolleyAttackState : public BaseState<TMob>, public MobAnimationEvents {
 public:
     StateType SetStateType() override { return StateType::Attack; }
     void Enter() override {
@@ -39,6 +41,12 @@ public:
     }
     void Tick() override {}
     void Exit() override { _animationEvents.Reset(); }
+    bool HandlesAnimationEvent(std::string_view name) const override {
+        const MobVolleyRules& rules = TMob::kVolley;
+        for (const char* shot : rules.ShotEvents)
+            if (IsOneOf(name, {shot})) return true;
+        return IsOneOf(name, {rules.EndEvent});
+    }
 
     const std::vector<glm::vec3>& Directions() const { return _directions; }
 
