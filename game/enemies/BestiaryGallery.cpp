@@ -138,8 +138,9 @@ void BestiaryGallery::PlaceLabels() {
         RectTransform* label = exhibit.label.Get();
         if (!label) continue;
         const glm::vec3 screen = camera->WorldToScreenPoint(exhibit.labelAt);
+        // Screen points count from the top, anchors from the bottom.
         const glm::vec2 anchor{screen.x / static_cast<float>(_labelledFor.x),
-                               screen.y / static_cast<float>(_labelledFor.y)};
+                               1.0f - screen.y / static_cast<float>(_labelledFor.y)};
         label->SetAnchors(anchor, anchor);
         label->SetAnchoredPosition({0.0f, 0.0f});
     }

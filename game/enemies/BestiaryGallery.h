@@ -19,7 +19,7 @@ class RectTransform;
 class BestiaryGallery : public Component {
 public:
     int Columns = 4;
-    glm::vec2 Cell{2.6f, 2.6f};    // metres between neighbours: across, and from one shelf to the next
+    glm::vec2 Cell{2.6f, 2.8f};    // metres between neighbours: across, and from one shelf to the next
     float Yaw = 155.0f;            // degrees the kinds are turned from facing away from the camera
     ObjectRef<GameObject> Labels;  // the canvas their names go on
 
