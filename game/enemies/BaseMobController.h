@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -79,6 +80,8 @@ public:
     virtual void RotateToPath(float speed);
     virtual void OnPhysicsStep() {}
     virtual MobType SetMobType() { return MobType::Normal; }
+    // Whether the kind acts on this named event of its clips (OnAnimationEvent's text).
+    virtual bool HandlesAnimationEvent(std::string_view /*name*/) { return false; }
     virtual void HandleRespawnAiPlayer() = 0;
 
     void OnTriggerEnter(Collider& other) override;

@@ -84,7 +84,7 @@ public:
     // The kind's dash flag; kinds that dash override it.
     virtual bool IsDashing() const { return false; }
     // Whether one of the kind's states acts on this named event of its clips.
-    bool HandlesAnimationEvent(std::string_view name) {
+    bool HandlesAnimationEvent(std::string_view name) override {
         for (auto make : {&MobKindController::MakeIdleState, &MobKindController::MakeMoveState,
                           &MobKindController::MakeAttackState, &MobKindController::MakeDeadState}) {
             const std::unique_ptr<State> state = (this->*make)();
