@@ -5,6 +5,7 @@
 
 #include <glm/trigonometric.hpp>
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/DataFile.h"
 #include "engine/assets/TemplateBuilder.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/enemies/BaseMobController.h"
 #include "game/flow/PrefabManager.h"
 #include "game/world/PropModel.h"
 
@@ -96,6 +98,8 @@ void BestiaryGallery::Show(GameObject& prefab, int index, int count) {
     GameObject* mob = Instantiate(prefab, at, Math::AngleAxis(Yaw, glm::vec3(0, 1, 0)));
     mob->SetName(prefab.Name());
     if (Rigidbody* body = mob->GetComponent<Rigidbody>()) body->SetKinematic(true);
+    if (BaseMobController* kind = mob->GetComponent<BaseMobController>())
+        if (Animator* animator = kind->Animator.Get(); animator && animator->HasState(Pose)) animator->Play(Pose);
 
     GameObject* shelf = GameObject::Create("Shelf");
     shelf->SetActive(false);  // the plank's mesh is built when it wakes, from the values below

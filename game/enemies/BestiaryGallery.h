@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -19,9 +20,10 @@ class RectTransform;
 class BestiaryGallery : public Component {
 public:
     int Columns = 4;
-    glm::vec2 Cell{2.6f, 2.8f};    // metres between neighbours: across, and from one shelf to the next
-    float Yaw = 155.0f;            // degrees the kinds are turned from facing away from the camera
-    ObjectRef<GameObject> Labels;  // the canvas their names go on
+    glm::vec2 Cell{2.6f, 2.8f};      // metres between neighbours: across, and from one shelf to the next
+    float Yaw = 155.0f;              // degrees the kinds are turned from facing away from the camera
+    ObjectRef<GameObject> Labels;    // the canvas their names go on
+    std::string Pose = "IdleState";  // the animation state every kind that has it plays
 
     void Start() override;
     void LateUpdate() override;

@@ -66,7 +66,8 @@ void RegisterGallery() {
         .TAVRILL_FIELD(B, Columns)
         .TAVRILL_FIELD(B, Cell)
         .TAVRILL_FIELD(B, Yaw)
-        .TAVRILL_FIELD(B, Labels);
+        .TAVRILL_FIELD(B, Labels)
+        .TAVRILL_FIELD(B, Pose);
 }
 
 void RegisterModels() {
