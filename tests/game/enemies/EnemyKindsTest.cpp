@@ -25,6 +25,7 @@
 #include "game/enemies/AiWarewolfPlayerController.h"
 #include "game/flow/GameResources.h"
 #include "tests/game/enemies/EnemyFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace tavrill {
 namespace {
@@ -320,28 +321,35 @@ TEST_F(EnemyKindsTest, TheStickmenShowTheirBowAsTheirTemplateSays) {
     }
 }
 
-// A kind that cannot reach the hero, in its dash, and how it ends.
+// A kind that cannot reach the hero, in its dash, and how it ends. The
+// bosses choose their attack by coin: the test waits for one that dashes.
 TEST_F(EnemyKindsTest, DashersThatNeverGetNearDashTheirCountThenStopAsTheirRowSays) {
     fixture.AddNavPatch(fixture.FromHero(25.0f), 16.0f);
     struct Case {
         Kind kind;
+        const char* dashClip;
         const char* dashEnd;
         int dashes;
         const char* after;  // the state the attack leaves for
     };
     const Case cases[] = {
-        {kShell, "DashFinished", 3, "Idle"},
-        {kSnake, "DashEnd", 5, "Idle"},
-        {kDogWowwow, "DashFinished", 3, "Move"},
+        {kShell, "DashAttackState", "DashFinished", 3, "Idle"},
+        {kSnake, "AttackDashState", "DashEnd", 5, "Idle"},
+        {kDogWowwow, "AttackDashState", "DashFinished", 3, "Move"},
+        {kCactusBoss, "AttackDashState", "AttackDash", 3, "Idle"},
+        {kSnakeNaga, "AttackDashState", "AttackDashEnd", 3, "Idle"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind.prefab);
+        test::LogCapture log(LogLevel::Info);
         BaseMobController& mob = Spawn(c.kind, 25.0f);
         Unkillable(mob);
-        events.clear();
         bool lookedAround = false;
-        Run(mob, 15.0, [&] { return mob.StateName == StateOf(c.kind, "Attack"); });
-        ASSERT_EQ(mob.StateName, StateOf(c.kind, "Attack"));
+        Run(mob, 60.0, [&] {
+            return mob.StateName == StateOf(c.kind, "Attack") && mob.Animator->GetCurrentState().IsName(c.dashClip);
+        });
+        ASSERT_TRUE(mob.Animator->GetCurrentState().IsName(c.dashClip));
+        events.clear();
         states.clear();
         Run(mob, 15.0, [&] {
             lookedAround = lookedAround || mob.Animator->GetCurrentState().IsName("AttackLookAround");
@@ -349,7 +357,9 @@ TEST_F(EnemyKindsTest, DashersThatNeverGetNearDashTheirCountThenStopAsTheirRowSa
         });
         EXPECT_EQ(mob.StateName, StateOf(c.kind, c.after));
         EXPECT_EQ(std::count(events.begin(), events.end(), c.dashEnd), c.dashes);
-        EXPECT_EQ(lookedAround, c.kind.prefab == kDogWowwow.prefab) << "only the dog looks round after its dashes";
+        const bool dog = c.kind.prefab == kDogWowwow.prefab;
+        EXPECT_EQ(lookedAround, dog) << "only the dog looks round after its dashes";
+        EXPECT_EQ(log.Contains("Dog Wow Wow Distance"), dog) << "the dog tells the distance at each choice";
         Kill(mob);
         fixture.Step(GameResources::DespawnTime * 3 + 0.1);
     }
