@@ -54,6 +54,7 @@ struct HttpClient::Transfer {
     RequestId id = 0;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
+    std::string caFile;
     std::string requestBody;
     std::string responseBody;
     std::size_t maxResponseBytes = 0;
@@ -188,6 +189,9 @@ HttpClient::~HttpClient() { _engine->RemoveSystem(_pollSystem); }
 HttpClient::RequestId HttpClient::Post(HttpRequest request, HttpCompletion completion) {
     assert(completion && "HttpClient::Post needs a completion; pass a no-op lambda to ignore the answer");
     auto transfer = _impl->NewTransfer(request.url, request.connectTimeout, request.totalTimeout);
+    transfer->caFile = std::move(request.caFile);
+    if (transfer->easy && !transfer->caFile.empty())
+        curl_easy_setopt(transfer->easy, CURLOPT_CAINFO, transfer->caFile.c_str());
     transfer->requestBody = std::move(request.body);
     transfer->maxResponseBytes = request.maxResponseBytes;
     transfer->completion = std::move(completion);

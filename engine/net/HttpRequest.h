@@ -14,6 +14,7 @@ struct HttpRequest {
     double connectTimeout = 10.0;                              // seconds to establish the connection
     double totalTimeout = 30.0;                                // seconds for the whole exchange
     std::size_t maxResponseBytes = 1024 * 1024;                // a longer response fails as TooLarge
+    std::string caFile;  // PEM bundle to verify the server with; empty: the system's certificates
 };
 
 enum class HttpFailure {

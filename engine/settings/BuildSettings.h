@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/settings/Secret.h"
@@ -14,6 +15,10 @@ struct AdSimulation {
     double displayFailRate = 0.0;  // share of shows that fail to display, 0 to 1
     double revenueUsd = 0.02;      // paid per shown ad, US dollars
     double showDuration = 3.0;     // seconds the ad stays on screen
+    // Headless runs: what each shown ad does, in turn, repeating from the
+    // start ("reward", "close" before the reward, "fail" to display, each
+    // with an optional ":USD" revenue). Empty: every ad is watched to the end.
+    std::string script;
 };
 
 struct AnalyticsSimulation {
@@ -41,7 +46,9 @@ struct BuildSettings {
     Secret legacySalt;        // 13 raw bytes (written as 26 hex digits)
     Secret signingPrefix;     // 7 ASCII characters
     Secret analyticsBaseUrl;  // https URL (plain http only to the loopback host)
-    Secret gameId;
+    // A CA bundle (PEM file) the analytics server's certificate is checked
+    // against, for a private server; empty: the system's certificates.
+    std::string analyticsCaFile;
     Secret adSdkKey;
     Secret adUnitId;
     Secret socialAppId;

@@ -1,5 +1,6 @@
 #include "engine/settings/SettingsKeys.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -45,14 +46,34 @@ bool IsServerUrl(const std::string& url) {
     auto hostAfter = [&](const std::string& scheme) -> std::optional<std::string> {
         if (url.rfind(scheme, 0) != 0) return std::nullopt;
         std::string rest = url.substr(scheme.size());
+        if (rest.rfind("[", 0) == 0) return rest.substr(0, rest.find(']') + 1);  // an IPv6 literal
         std::string host = rest.substr(0, rest.find_first_of(":/?#"));
         if (host.empty()) return std::nullopt;
         return host;
     };
     if (url.find_first_of(" \t\r\n") != std::string::npos) return false;
     if (auto host = hostAfter("https://")) return true;
-    if (auto host = hostAfter("http://")) return *host == "127.0.0.1" || *host == "localhost";
+    if (auto host = hostAfter("http://")) return *host == "127.0.0.1" || *host == "localhost" || *host == "[::1]";
     return false;
+}
+
+// Steps of the ad stand-in's script: reward, close or fail, each with an
+// optional revenue (reward:0.29), separated by commas.
+bool IsAdScript(const std::string& script) {
+    std::size_t start = 0;
+    while (start <= script.size()) {
+        const std::size_t end = std::min(script.find(',', start), script.size());
+        const std::string step = script.substr(start, end - start);
+        const std::size_t colon = step.find(':');
+        const std::string kind = step.substr(0, colon);
+        if (kind != "reward" && kind != "close" && kind != "fail") return false;
+        if (colon != std::string::npos) {
+            auto revenue = ParseNumber(step.substr(colon + 1));
+            if (!revenue || *revenue < 0.0 || *revenue > 100.0) return false;
+        }
+        start = end + 1;
+    }
+    return !script.empty();
 }
 
 using Field = Secret BuildSettings::*;
@@ -121,7 +142,12 @@ std::vector<SettingsKey> MakeKeys() {
         HexSecret("legacySalt", &S::legacySalt, 13),
         AsciiSecret("signingPrefix", &S::signingPrefix, 7),
         UrlSecret("analyticsBaseUrl", &S::analyticsBaseUrl),
-        TextSecret("gameId", &S::gameId),
+        {"analyticsCaFile", true,
+         [](const std::string& v, BuildSettings& s) {
+             if (v.empty() || !IsPrintableAscii(v)) return false;
+             s.analyticsCaFile = v;
+             return true;
+         }},
         TextSecret("adSdkKey", &S::adSdkKey),
         TextSecret("adUnitId", &S::adUnitId),
         TextSecret("socialAppId", &S::socialAppId),
@@ -138,6 +164,12 @@ std::vector<SettingsKey> MakeKeys() {
             "adRevenueUsd", [](S& s) -> double& { return s.ads.revenueUsd; }, 0.0, 100.0),
         Number(
             "adShowDuration", [](S& s) -> double& { return s.ads.showDuration; }, 0.0, kLongestLatency),
+        {"adScript", true,
+         [](const std::string& v, BuildSettings& s) {
+             if (!IsAdScript(v)) return false;
+             s.ads.script = v;
+             return true;
+         }},
         Number(
             "analyticsCheckLatency", [](S& s) -> double& { return s.analytics.checkLatency; }, 0.0, kLongestLatency),
         Flag("analyticsAvailable", [](S& s) -> bool& { return s.analytics.available; }),

@@ -227,8 +227,8 @@ void UserController::SetNickname(const std::string& nickname) {
     _isSetNicknameProcessing = true;
     _processingNickname = nickname;
     if (!_networkController) return;
-    _networkController->SetNicknameRequest(nickname, [this, nickname](bool success) {
-        if (success) {
+    _networkController->SetNicknameRequest(nickname, [this, nickname](const SetNicknameResponseDTO& response) {
+        if (response.success) {
             _requestWaitTime = 1.0f;
             _isSetNicknameProcessing = false;
             _currentUser.Nickname = nickname;
@@ -248,18 +248,19 @@ Routine UserController::RetrySetNickname(std::string nickname, float wait) {
 void UserController::SetCountryCode(const std::string& countryCode, const std::string& country) {
     _processingCountry = countryCode;
     if (!_networkController) return;
-    _networkController->SetCountryRequest(countryCode, [this, countryCode, country](bool success) {
-        if (success) {
-            _requestWaitTime = 1.0f;
-            SetUnflushed(_currentUser.Country, countryCode);
-            SetUnflushed(_currentUser.CountryName, country);
-            Log::Info(country);
-            CountryUpdated.Raise();
-        } else {
-            SetUnflushed(_currentUser.CountryName, country);
-            SetUnflushed(_currentUser.Country, countryCode);
-        }
-    });
+    _networkController->SetCountryRequest(countryCode,
+                                          [this, countryCode, country](const SetCountryResponseDTO& response) {
+                                              if (response.success) {
+                                                  _requestWaitTime = 1.0f;
+                                                  SetUnflushed(_currentUser.Country, countryCode);
+                                                  SetUnflushed(_currentUser.CountryName, country);
+                                                  Log::Info(country);
+                                                  CountryUpdated.Raise();
+                                              } else {
+                                                  SetUnflushed(_currentUser.CountryName, country);
+                                                  SetUnflushed(_currentUser.Country, countryCode);
+                                              }
+                                          });
 }
 
 std::string UserController::GetCountryCode() const {

@@ -33,7 +33,7 @@ TEST_F(SecretsInLogsTest, NoStandInWritesABuildSecret) {
     ads.Show("revive");
     engine->Step(settings.ads.showDuration + 0.05);
     analytics.LogEvent({"server", {}, {}, {{"url", settings.analyticsBaseUrl.Reveal() + "/events"}}});
-    analytics.SetUserProperty("game", settings.gameId.Reveal());
+    analytics.SetUserProperty("game", settings.storeUrl.Reveal());
     analytics.LogCrashReport("salt " + settings.digestSalt.Reveal() + " prefix " + settings.signingPrefix.Reveal());
     social.LogAppEvent(settings.legacyPassPhrase.Reveal(), {{"k", settings.digestPrefix.Reveal()}});
     notifications.Schedule({"id", settings.adSdkKey.Reveal(), "body", "", 10, 0});

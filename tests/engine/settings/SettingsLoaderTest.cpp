@@ -39,7 +39,7 @@ TEST(SettingsLoader, ShippedFileIsCompleteAndValid) {
     auto result = SettingsLoader(FakeEnvironment({})).Load(ShippedAssets(), settings);
     EXPECT_TRUE(result.Ok());
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
-    EXPECT_EQ(settings.Secrets().size(), 11u);
+    EXPECT_EQ(settings.Secrets().size(), 10u);
     EXPECT_EQ(settings.digestPrefix.Size(), 7u);
     EXPECT_EQ(settings.digestSalt.Size(), 9u);
     EXPECT_EQ(settings.legacyPassPhrase.Size(), 10u);
@@ -65,13 +65,26 @@ TEST(SettingsLoader, EnvironmentOverridesEachKind) {
     SettingsLoader loader(FakeEnvironment({{"TAVRILL_DIGEST_PREFIX", "ENVENV1"},
                                            {"TAVRILL_AD_FILL_RATE", "0.25"},
                                            {"TAVRILL_SOCIAL_INIT_FAILS", "true"},
-                                           {"TAVRILL_ANALYTICS_BASE_URL", "http://127.0.0.1:8080/a"}}));
+                                           {"TAVRILL_ANALYTICS_BASE_URL", "http://127.0.0.1:8080/a"},
+                                           {"TAVRILL_ANALYTICS_CA_FILE", "/tmp/private-ca.pem"},
+                                           {"TAVRILL_SIGNING_PREFIX", "SIGNENV"},
+                                           {"TAVRILL_AD_SCRIPT", "close,reward:0.29,fail"}}));
     auto result = loader.LoadText(R"({"digestPrefix":"FILE123","adFillRate":1})", settings);
     EXPECT_TRUE(result.Ok());
     EXPECT_EQ(settings.digestPrefix.Reveal(), "ENVENV1");
     EXPECT_DOUBLE_EQ(settings.ads.fillRate, 0.25);
     EXPECT_TRUE(settings.social.initFails);
     EXPECT_EQ(settings.analyticsBaseUrl.Reveal(), "http://127.0.0.1:8080/a");
+    EXPECT_EQ(settings.analyticsCaFile, "/tmp/private-ca.pem");
+    EXPECT_EQ(settings.signingPrefix.Reveal(), "SIGNENV");
+    EXPECT_EQ(settings.ads.script, "close,reward:0.29,fail");
+    // Plain http is for this machine alone, whichever way it is written.
+    for (const char* loopback : {"http://localhost:9/x", "http://[::1]:8080"}) {
+        BuildSettings local;
+        EXPECT_TRUE(
+            SettingsLoader(FakeEnvironment({{"TAVRILL_ANALYTICS_BASE_URL", loopback}})).LoadText("{}", local).Ok());
+        EXPECT_EQ(local.analyticsBaseUrl.Reveal(), loopback);
+    }
 }
 
 TEST(SettingsLoader, EnvironmentNamesAreUpperSnakeCase) {
@@ -96,6 +109,11 @@ TEST(SettingsLoader, MalformedValuesFallBackAndAreReportedWithoutTheirValue) {
         {"legacySalt", "zz6962851df49e9abe9b950ae8", [](auto& s) { return !s.legacySalt.IsSet(); }},
         {"signingPrefix", 1234567, [](auto& s) { return !s.signingPrefix.IsSet(); }},
         {"analyticsBaseUrl", "http://analytics.example.com", [](auto& s) { return !s.analyticsBaseUrl.IsSet(); }},
+        {"analyticsBaseUrl", "http://[::2]:8080", [](auto& s) { return !s.analyticsBaseUrl.IsSet(); }},
+        {"analyticsBaseUrl", "ftp://127.0.0.1/", [](auto& s) { return !s.analyticsBaseUrl.IsSet(); }},
+        {"analyticsCaFile", "", [](auto& s) { return s.analyticsCaFile.empty(); }},
+        {"adScript", "reward,watch", [](auto& s) { return s.ads.script.empty(); }},
+        {"adScript", "close:-1", [](auto& s) { return s.ads.script.empty(); }},
         {"storeUrl", "store.example.com/app", [](auto& s) { return !s.storeUrl.IsSet(); }},
         {"adSdkKey", "", [](auto& s) { return !s.adSdkKey.IsSet(); }},
         {"adFillRate", 1.5, [](auto& s) { return s.ads.fillRate == AdSimulation{}.fillRate; }},
@@ -139,10 +157,10 @@ TEST(SettingsLoader, UnreadableFileLeavesDefaultsButStillAppliesEnvironment) {
     LogCapture log;
     for (const char* text : {"", "[1,2]", "{\"digestPrefix\": "}) {
         BuildSettings settings;
-        auto result = SettingsLoader(FakeEnvironment({{"TAVRILL_GAME_ID", "game-7"}})).LoadText(text, settings);
+        auto result = SettingsLoader(FakeEnvironment({{"TAVRILL_SOCIAL_APP_ID", "game-7"}})).LoadText(text, settings);
         EXPECT_FALSE(result.fileRead);
         EXPECT_FALSE(settings.digestPrefix.IsSet());
-        EXPECT_EQ(settings.gameId.Reveal(), "game-7");
+        EXPECT_EQ(settings.socialAppId.Reveal(), "game-7");
     }
     BuildSettings settings;
     auto missing = SettingsLoader(FakeEnvironment({})).Load("/nonexistent/assets", settings);
