@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include <cstdlib>
+
 #include <SDL.h>
 
 #include <chrono>
@@ -78,6 +80,8 @@ int Application::Run() {
     {
         Engine engine;
         engine.SetFrameTime(kFrameTime);
+        // The flag is the adScript setting given on the command line; it wins over the environment's.
+        if (!_options.adScript.empty()) setenv("TAVRILL_AD_SCRIPT", _options.adScript.c_str(), 1);
         if (!GameBoot::Start(engine, {.dataDir = _options.dataDir, .headless = _options.headless})) return 1;
         RegisterTestbedScenes();
         if (!_options.scene.empty() && !SceneManager::IsRegistered(_options.scene) &&

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/settings/AdScript.h"
 
 namespace tavrill {
 
@@ -31,7 +32,8 @@ constexpr std::size_t kQuotedValueLimit = 60;
 
 const char* UsageLine() {
     return "usage: tavrill [--headless] [--frames N] [--seconds S] [--seed N] [--data-dir DIR] [--log] [--dev] "
-           "[--scene NAME] [--report FILE] [--screenshot FILE] [--input-script FILE] [--autoplay]";
+           "[--scene NAME] [--report FILE] [--screenshot FILE] [--input-script FILE] [--autoplay] "
+           "[--ad-script STEPS]";
 }
 
 std::string DefaultDataDir() {
@@ -76,6 +78,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--report", [&](const std::string& v) { return !(o.reportFile = v).empty(); }},
         {"--screenshot", [&](const std::string& v) { return !(o.screenshotFile = v).empty(); }},
         {"--input-script", [&](const std::string& v) { return !(o.inputScriptFile = v).empty(); }},
+        {"--ad-script",
+         [&](const std::string& v) { return !v.empty() && ParseAdScript(v) && !(o.adScript = v).empty(); }},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

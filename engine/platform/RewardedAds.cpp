@@ -11,6 +11,8 @@ void RewardedAds::Configure(const AdSimulation& simulation, std::uint64_t seed, 
     _simulation = simulation;
     _random.seed(seed);
     _log = std::move(log);
+    _script = ParseAdScript(simulation.script).value_or(std::vector<AdScriptStep>{});
+    _scriptIndex = 0;
 }
 
 bool RewardedAds::Roll(double probability) {
@@ -61,9 +63,22 @@ void RewardedAds::Show(const std::string& placement) {
     _log.Write("show", {{"placement", placement}});
     if (!_state.ready || _state.showing) return FailDisplay(AdError::NotReady);
     _state.ready = false;  // a shown ad is used up whatever happens next
-    if (Roll(_simulation.displayFailRate)) return FailDisplay(AdError::DisplayFailed);
+    const AdScriptStep step = NextStep();
+    if (step.outcome == AdOutcome::FailToDisplay) return FailDisplay(AdError::DisplayFailed);
     _state.showing = true;
-    Scheduler().After(0.0, [this, placement] { Present(placement); });
+    const std::uint64_t show = ++_showCount;
+    Scheduler().After(0.0, [this, placement, step, show] { Present(placement, step, show); });
+}
+
+AdScriptStep RewardedAds::NextStep() {
+    if (!_script.empty()) {
+        AdScriptStep step = _script[_scriptIndex];
+        _scriptIndex = (_scriptIndex + 1) % _script.size();
+        if (!step.revenueUsd) step.revenueUsd = _simulation.revenueUsd;
+        return step;
+    }
+    const bool fails = Roll(_simulation.displayFailRate);
+    return {fails ? AdOutcome::FailToDisplay : AdOutcome::Reward, _simulation.revenueUsd};
 }
 
 void RewardedAds::FailDisplay(AdError error) {
@@ -73,20 +88,37 @@ void RewardedAds::FailDisplay(AdError error) {
     });
 }
 
-void RewardedAds::Present(const std::string& placement) {
+void RewardedAds::Present(const std::string& placement, const AdScriptStep& step, std::uint64_t show) {
     _log.Write("displayed", {{"placement", placement}});
     Displayed.Raise();
-    const double usd = _simulation.revenueUsd;
+    const double usd = step.revenueUsd.value_or(_simulation.revenueUsd);
     _log.Write("revenuePaid", {{"usd", usd}});
     RevenuePaid.Raise(usd);
-    Scheduler().After(_simulation.showDuration, [this] {
+    if (step.outcome == AdOutcome::CloseEarly) {
+        Scheduler().After(_simulation.showDuration * 0.5, [this, show] {
+            if (_state.showing && _showCount == show) Close();
+        });
+        return;
+    }
+    Scheduler().After(_simulation.showDuration, [this, show] {
+        if (!_state.showing || _showCount != show) return;  // closed early by the player
         const AdReward reward;
         _log.Write("rewardReceived", {{"label", reward.label}, {"amount", reward.amount}});
         RewardReceived.Raise(reward);
-        _state.showing = false;
-        _log.Write("hidden");
-        Hidden.Raise();
+        Hide();
     });
+}
+
+void RewardedAds::Close() {
+    if (!_state.showing) return;
+    _log.Write("closedEarly");
+    Hide();
+}
+
+void RewardedAds::Hide() {
+    _state.showing = false;
+    _log.Write("hidden");
+    Hidden.Raise();
 }
 
 }  // namespace tavrill

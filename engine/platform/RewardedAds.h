@@ -1,10 +1,13 @@
 #pragma once
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/platform/SdkLog.h"
+#include "engine/settings/AdScript.h"
 #include "engine/settings/BuildSettings.h"
 
 namespace tavrill {
@@ -27,7 +30,11 @@ struct AdReward {
 // game time: initialisation after initLatency, a load after loadLatency (filled
 // with probability fillRate), a shown ad displays at once, pays its revenue and,
 // after showDuration, grants the reward and hides. Forcing fillRate 0 or 1 and
-// displayFailRate 0 or 1 makes every branch reachable in tests.
+// displayFailRate 0 or 1 makes every branch reachable in tests. A script
+// (AdSimulation::script) decides each shown ad in turn instead: "reward",
+// "close" (closed halfway, no reward) or "fail", with ":USD" for its revenue.
+// Close() is the player's close button: before the reward it hides the ad
+// and no reward follows.
 class RewardedAds : public EngineService {
 public:
     void Configure(const AdSimulation& simulation, std::uint64_t seed, SdkLog log);
@@ -38,6 +45,7 @@ public:
     bool IsReady() const { return _state.ready; }
     void Show(const std::string& placement);
     bool IsShowing() const { return _state.showing; }
+    void Close();
 
     Event<bool> Initialized;  // success
     Event<> Loaded;
@@ -59,12 +67,17 @@ private:
     bool Roll(double probability);
     void FailLoad(AdError error, double delay);
     void FailDisplay(AdError error);
-    void Present(const std::string& placement);
+    void Present(const std::string& placement, const AdScriptStep& step, std::uint64_t show);
+    AdScriptStep NextStep();
+    void Hide();
 
     AdSimulation _simulation;
     std::mt19937_64 _random{1};
     SdkLog _log;
     State _state;
+    std::vector<AdScriptStep> _script;
+    std::size_t _scriptIndex = 0;
+    std::uint64_t _showCount = 0;
 };
 
 }  // namespace tavrill

@@ -1,6 +1,7 @@
 #include "engine/settings/SettingsKeys.h"
 
-#include <algorithm>
+#include "engine/settings/AdScript.h"
+
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -55,25 +56,6 @@ bool IsServerUrl(const std::string& url) {
     if (auto host = hostAfter("https://")) return true;
     if (auto host = hostAfter("http://")) return *host == "127.0.0.1" || *host == "localhost" || *host == "[::1]";
     return false;
-}
-
-// Steps of the ad stand-in's script: reward, close or fail, each with an
-// optional revenue (reward:0.29), separated by commas.
-bool IsAdScript(const std::string& script) {
-    std::size_t start = 0;
-    while (start <= script.size()) {
-        const std::size_t end = std::min(script.find(',', start), script.size());
-        const std::string step = script.substr(start, end - start);
-        const std::size_t colon = step.find(':');
-        const std::string kind = step.substr(0, colon);
-        if (kind != "reward" && kind != "close" && kind != "fail") return false;
-        if (colon != std::string::npos) {
-            auto revenue = ParseNumber(step.substr(colon + 1));
-            if (!revenue || *revenue < 0.0 || *revenue > 100.0) return false;
-        }
-        start = end + 1;
-    }
-    return !script.empty();
 }
 
 using Field = Secret BuildSettings::*;
@@ -166,7 +148,7 @@ std::vector<SettingsKey> MakeKeys() {
             "adShowDuration", [](S& s) -> double& { return s.ads.showDuration; }, 0.0, kLongestLatency),
         {"adScript", true,
          [](const std::string& v, BuildSettings& s) {
-             if (!IsAdScript(v)) return false;
+             if (v.empty() || !ParseAdScript(v)) return false;
              s.ads.script = v;
              return true;
          }},

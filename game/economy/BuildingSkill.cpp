@@ -6,6 +6,7 @@
 #include "game/economy/EconomyUtil.h"
 #include "game/flow/ControllerManager.h"
 #include "game/progress/UserController.h"
+#include "game/telemetry/AnalyticsController.h"
 #include "game/ui/BuildingSkillUI.h"
 
 namespace tavrill {
@@ -138,7 +139,7 @@ void BuildingSkill::ApplyOffer(int newLevel) {
         default:
             return;
     }
-    // The analytics skill event joins here once the analytics layer has its events.
+    if (_analyticsController) _analyticsController->SendSkillEvent(std::string(ToString(Offer)), newLevel);
     PlayerLevelGained.Raise(Offer, newLevel);
 }
 

@@ -9,7 +9,9 @@
 #include "game/characters/PlayerController.h"
 #include "game/economy/BuildingConversion.h"
 #include "game/economy/EconomyUtil.h"
+#include "game/flow/ControllerManager.h"
 #include "game/flow/GameController.h"
+#include "game/progress/UserController.h"
 #include "game/world/SpawnManager.h"
 
 namespace tavrill {
@@ -78,7 +80,23 @@ void BuildingConversionUI::DetermineReward() {
 }
 
 void BuildingConversionUI::OnRewardedButtonClicked() {
-    // Nothing to show until a rewarded video can be loaded (see HandleRewardedEnabled).
+    ControllerManager* registry = ControllerManager::Instance.Get();
+    AdvertisementController* ads = registry ? registry->AdvertisementController.Get() : nullptr;
+    if (!ads || !ads->IsRewardedVideoLoaded()) return;
+    DetermineReward();
+    PlayRewardedVideo(AdvertisementController::RewardedType::BuildingConversion);
+}
+
+void BuildingConversionUI::PayReward() {
+    GameController* game = GameController::Instance.Get();
+    SpawnManager* spawner = game ? game->SpawnManager() : nullptr;
+    PlayerController* hero = spawner ? spawner->InstantiatedPlayer.Get() : nullptr;
+    if (!hero) return;
+    hero->PlayerInfo.Gold += _rewardGold;
+    ControllerManager* registry = ControllerManager::Instance.Get();
+    if (UserController* user = registry ? registry->UserController.Get() : nullptr)
+        user->SetGold(hero->PlayerInfo.Gold);
+    BuildingConversion::ResourcesUpdated.Raise();
 }
 
 }  // namespace tavrill

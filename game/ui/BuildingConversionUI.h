@@ -51,6 +51,7 @@ public:
     bool IsProgressActive() const { return _isProgressActive; }
 
 protected:
+    void PayReward() override;
     void DetermineReward() override;
 
 private:

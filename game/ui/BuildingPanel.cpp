@@ -9,7 +9,10 @@
 #include "engine/ui/RectTransform.h"
 #include "game/characters/CameraController.h"
 #include "game/creative/CreativeController.h"
+#include "game/flow/ControllerManager.h"
 #include "game/flow/GameController.h"
+#include "game/flow/LevelController.h"
+#include "game/world/Episode.h"
 
 namespace tavrill {
 
@@ -26,6 +29,11 @@ void SetScale(GameObject* half, float scale) {
 
 Tween ScaleHalf(GameObject* half, float to) {
     return Tween::Scale(half->GetTransform(), to, BuildingPanel::kShowHideDuration).SetEase(Ease::OutBack);
+}
+
+AdvertisementController* Ads() {
+    ControllerManager* registry = ControllerManager::Instance.Get();
+    return registry ? registry->AdvertisementController.Get() : nullptr;
 }
 
 }  // namespace
@@ -93,9 +101,34 @@ void BuildingPanel::CloseUI() {
     _showHideSequence = sequence;
 }
 
+bool BuildingPanel::IsRewardedEnabled() const {
+    GameController* game = GameController::Instance.Get();
+    LevelController* level = game ? game->LevelController() : nullptr;
+    auto* episode = level ? dynamic_cast<Episode*>(level->CurrentEpisode.Get()) : nullptr;
+    AdvertisementController* ads = Ads();
+    return episode && episode->IsRewardedEnabled() && ads && ads->IsRewardedVideoLoaded();
+}
+
+void BuildingPanel::PlayRewardedVideo(AdvertisementController::RewardedType rewardedType) {
+    AdvertisementController* ads = Ads();
+    if (!ads || !ads->IsRewardedVideoLoaded()) return;
+    _isRewardedVideoWatched = false;
+    _adRewarded = ads->OnRewardedAdRewarded.Subscribe([this] {
+        _adRewarded = {};
+        _isRewardedVideoWatched = true;
+    });
+    _adClosed = ads->OnRewardedAdClosed.Subscribe([this] {
+        _adClosed = {};
+        _adRewarded = {};
+        HandleRewardedEnabled();
+        if (_isRewardedVideoWatched) PayReward();
+        _isRewardedVideoWatched = false;
+    });
+    ads->ShowRewardedVideo(rewardedType);
+}
+
 void BuildingPanel::HandleRewardedEnabled() {
-    // Rewarded videos arrive with the ads layer; until one can be loaded the button stays hidden.
-    const bool isRewardedEnabled = false;
+    const bool isRewardedEnabled = IsRewardedEnabled();
     if (CanvasContentBottom) CanvasContentBottom->SetActive(isRewardedEnabled);
     // A diagnostic, not a fault: warnings reach standard error in every run.
     Log::Info("isRewardedEnabled : ", isRewardedEnabled ? "True" : "False");

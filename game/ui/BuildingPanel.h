@@ -7,6 +7,7 @@
 #include "engine/core/ObjectRef.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "game/ads/AdvertisementController.h"
 #include "game/flow/GameEnums.h"
 
 namespace tavrill {
@@ -57,6 +58,11 @@ protected:
     template <class T>
     Subscription Forward(Button* button, void (T::*operation)());
     void HandleRewardedEnabled();
+    // The rewarded half shows while the episode offers ads and one is loaded.
+    bool IsRewardedEnabled() const;
+    // Plays a rewarded ad; PayReward runs when it closes, only if its reward came first.
+    void PlayRewardedVideo(AdvertisementController::RewardedType rewardedType);
+    virtual void PayReward() = 0;
     void FollowBuilding();
 
     bool _isOpen = false;
@@ -66,8 +72,12 @@ protected:
     Tween _showHideSequence;
     ObjectRef<tavrill::CameraController> _cameraController;
 
+    AdvertisementController::RewardedType _rewardedType = AdvertisementController::RewardedType::BuildingSkillGold;
+
 private:
     Subscription _rewardedClicked;
+    Subscription _adRewarded;
+    Subscription _adClosed;
 };
 
 template <class T>

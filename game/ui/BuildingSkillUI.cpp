@@ -8,8 +8,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/characters/PlayerController.h"
+#include "game/economy/BuildingConversion.h"
 #include "game/economy/BuildingSkill.h"
 #include "game/economy/EconomyUtil.h"
+#include "game/flow/ControllerManager.h"
+#include "game/flow/GameController.h"
+#include "game/progress/UserController.h"
+#include "game/world/SpawnManager.h"
 
 namespace tavrill {
 
@@ -94,13 +100,16 @@ void BuildingSkillUI::DetermineReward() {
     switch (pick) {
         case Pick::Gold:
             amount = _rewardCost.Gold = _totalCost.Gold;
+            _rewardedType = AdvertisementController::RewardedType::BuildingSkillGold;
             break;
         case Pick::Stone:
             amount = _rewardCost.Stone = _totalCost.Stone;
+            _rewardedType = AdvertisementController::RewardedType::BuildingSkillStone;
             icon = StoneSprite;
             break;
         case Pick::Wood:
             amount = _rewardCost.Wood = _totalCost.Wood;
+            _rewardedType = AdvertisementController::RewardedType::BuildingSkillWood;
             icon = WoodSprite;
             break;
     }
@@ -109,7 +118,29 @@ void BuildingSkillUI::DetermineReward() {
 }
 
 void BuildingSkillUI::OnRewardedButtonClicked() {
-    // Nothing to show until a rewarded video can be loaded (see HandleRewardedEnabled).
+    ControllerManager* registry = ControllerManager::Instance.Get();
+    AdvertisementController* ads = registry ? registry->AdvertisementController.Get() : nullptr;
+    if (!ads || !ads->IsRewardedVideoLoaded()) return;
+    DetermineReward();  // a new draw, which also updates the button
+    PlayRewardedVideo(_rewardedType);
+}
+
+void BuildingSkillUI::PayReward() {
+    GameController* game = GameController::Instance.Get();
+    SpawnManager* spawner = game ? game->SpawnManager() : nullptr;
+    PlayerController* hero = spawner ? spawner->InstantiatedPlayer.Get() : nullptr;
+    if (!hero) return;
+    hero->PlayerInfo.Gold += _rewardCost.Gold;
+    hero->PlayerInfo.Wood += _rewardCost.Wood;
+    hero->PlayerInfo.Stone += _rewardCost.Stone;
+    PlayerController::ResourceChanged.Raise();
+    BuildingConversion::ResourcesUpdated.Raise();
+    ControllerManager* registry = ControllerManager::Instance.Get();
+    if (UserController* user = registry ? registry->UserController.Get() : nullptr) {
+        user->SetGold(hero->PlayerInfo.Gold);
+        user->SetWood(hero->PlayerInfo.Wood);
+        user->SetStone(hero->PlayerInfo.Stone);
+    }
 }
 
 }  // namespace tavrill

@@ -44,6 +44,7 @@ public:
 
 protected:
     void DetermineReward() override;
+    void PayReward() override;
 
 private:
     void LayoutCostRows();

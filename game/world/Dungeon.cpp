@@ -8,6 +8,8 @@
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
 #include "game/progress/UserController.h"
+#include "game/telemetry/AnalyticsController.h"
+#include "game/telemetry/QuenloAnalyticsController.h"
 #include "game/world/BaseEpisode.h"
 #include "game/world/DungeonGate.h"
 #include "game/world/SpawnManager.h"
@@ -54,11 +56,15 @@ void Dungeon::StartDungeon() {
 bool Dungeon::EndDungeon() {
     GameController* game = GameController::Instance.Get();
     LevelController* levels = game ? game->LevelController() : nullptr;
-    const int episodeDungeonNo =
-        levels && levels->CurrentEpisode ? levels->CurrentEpisode->DungeonEpisodeNo : DungeonEpisodeNo;
+    BaseEpisode* episode = levels ? levels->CurrentEpisode.Get() : nullptr;
+    const int episodeDungeonNo = episode ? episode->DungeonEpisodeNo : DungeonEpisodeNo;
     const int index = EventIndex(episodeDungeonNo, DungeonNo);
-    // The analytics controllers carry no dungeon events yet; the record keeps the arena counted once.
-    if (_userController && !_userController->DungeonEventSentBefore(index)) _userController->SetDungeonEventSent(index);
+    if (_userController && !_userController->DungeonEventSentBefore(index)) {
+        if (_analyticsController)
+            _analyticsController->SendDungeonEvent(episode ? episode->EpisodeNo : 0, episodeDungeonNo, DungeonNo);
+        if (_quenloAnalyticsController) _quenloAnalyticsController->SendLevelEvent(index, true);
+        _userController->SetDungeonEventSent(index);
+    }
     IsDungeonFinished = true;
     IsDungeonStarted = true;
     Log::Info("Dungeon End Dungeon");

@@ -7,8 +7,12 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/audio/VibrationController.h"
 #include "game/flow/ControllerManager.h"
+#include "game/flow/GameController.h"
 #include "game/flow/GameResources.h"
+#include "game/flow/LevelController.h"
+#include "game/telemetry/AnalyticsController.h"
 #include "game/ui/CostUI.h"
+#include "game/world/BaseEpisode.h"
 
 namespace tavrill {
 
@@ -56,6 +60,12 @@ void UnlockEvent::OnTriggerEnter(Collider&) {
 
 void UnlockEvent::OnTriggerExit(Collider&) { UnlockTriggered.Raise(this, false); }
 
+int UnlockEvent::CurrentEpisodeNo() {
+    GameController* game = GameController::Instance.Get();
+    LevelController* levels = game ? game->LevelController() : nullptr;
+    return levels && levels->CurrentEpisode ? levels->CurrentEpisode->EpisodeNo : 0;
+}
+
 bool UnlockEvent::IsFullyPaid() const { return PaidCost == UnlockCost; }
 
 void UnlockEvent::Refresh() {
@@ -64,6 +74,7 @@ void UnlockEvent::Refresh() {
         Unlocked = true;
         CompleteUnlock();
         ShowNextUnlockEvents();
+        if (_analyticsController) _analyticsController->SendUnlockEvent(CurrentEpisodeNo(), Id);
         UnlockCompleted.Raise(this);
     } else {
         Unlocked = false;

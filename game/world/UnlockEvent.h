@@ -54,6 +54,7 @@ public:
 
     bool IsShowingUI() const { return _isShowingUI; }
     bool IsFullyPaid() const;
+    static int CurrentEpisodeNo();
 
 private:
     void ConvertKeyCostToGold();
