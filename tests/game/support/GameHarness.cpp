@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/settings/SettingsService.h"
 #include "engine/store/PrefsStore.h"
 #include "game/GameBoot.h"
 #include "game/flow/ControllerManager.h"
@@ -29,6 +30,9 @@ TempDataDir::~TempDataDir() {
 GameHarness::GameHarness(const std::filesystem::path& dataDir, std::uint64_t seed) {
     Random::LockSeed(seed);
     EXPECT_TRUE(GameBoot::Start(engine, {.dataDir = dataDir.string(), .headless = true}));
+    // Game tests never reach past this machine: the analytics service is a closed
+    // local port unless a test points it at a server of its own.
+    engine.Service<SettingsService>().Build.analyticsBaseUrl = Secret("http://127.0.0.1:1");
 }
 
 GameHarness::~GameHarness() {
