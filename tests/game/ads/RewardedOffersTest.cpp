@@ -3,11 +3,16 @@
 #include "engine/platform/LocalNotifications.h"
 #include "engine/platform/RewardedAds.h"
 #include "engine/platform/SdkLog.h"
+#include "engine/platform/SocialSdk.h"
 #include "engine/settings/SettingsService.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/ads/AdvertisementController.h"
+#include "game/ads/RewardedAdPage.h"
 #include "game/characters/PlayerController.h"
 #include "game/economy/BuildingConversion.h"
 #include "game/progress/UserController.h"
+#include "game/telemetry/FacebookController.h"
 #include "game/telemetry/NotificationController.h"
 #include "game/ui/BuildingConversionUI.h"
 #include "game/ui/SceneSearch.h"
@@ -122,4 +127,52 @@ TEST(NotificationsTest, TwoReturnsToTheForegroundLeaveExactlyThreeReminders) {
     notifications.RegisterNotification();
     notifications.RegisterNotification();  // asked once a run
     EXPECT_TRUE(notifications.IsPermissionRequested());
+}
+
+TEST(RewardedOffersTest, TheAdPagesCloseButtonEndsTheAdWithoutItsReward) {
+    AdsGame f("reward");
+    BuildingConversionUI& panel = *WoodToGold().BuildingConversionUI;
+    f.world.game.Step(3.0);
+    RewardedAdPage& page = *f.Ads().GetGameObject()->GetComponent<RewardedAdPage>();
+    ASSERT_TRUE(page.Page && page.CloseButton);
+    EXPECT_FALSE(page.Page->ActiveSelf());
+    int rewarded = 0, closed = 0;
+    Subscription onRewarded = f.Ads().OnRewardedAdRewarded.Subscribe([&] { ++rewarded; });
+    Subscription onClosed = f.Ads().OnRewardedAdClosed.Subscribe([&] { ++closed; });
+    const int gold = Hero().PlayerInfo.Gold;
+    panel.OnRewardedButtonClicked();
+    f.world.game.Step(1.5);
+    EXPECT_TRUE(page.Page->ActiveSelf());
+    EXPECT_EQ(page.CountdownText->Content(), "Reward in 2 s");
+    page.CloseButton->OnClick.Raise();
+    EXPECT_FALSE(page.Page->ActiveSelf());
+    f.world.game.Step(4.0);
+    EXPECT_EQ(rewarded, 0);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(Hero().PlayerInfo.Gold, gold);
+}
+
+TEST(SocialEventsTest, AppEventsBeforeTheSdkIsReadyEachStartItsInitialisationAndFollowIt) {
+    TempDataDir dir;
+    GameHarness game(dir.Path());
+    SocialSimulation failing;
+    failing.initFails = true;  // never ready, so every event waits for a new attempt
+    game.engine.Service<SocialSdk>().Configure(failing, SdkLog(dir.Path() / "social-test.jsonl", BuildSettings{}));
+    game.Start();
+    game.Step(1.0);
+    FacebookController& social = *game.Registry().FacebookController;
+    social.CustomEvent("first", {});
+    social.CustomEvent("second", {});
+    game.Step(1.0);
+    std::vector<std::string> order;
+    for (const auto& line : SdkLog::ReadAll(dir.Path() / "social-test.jsonl")) {
+        std::string entry = line.value("event", "");
+        if (line.contains("name")) entry.append(":").append(line.value("name", ""));
+        order.push_back(entry);
+    }
+    // The start-up attempt, then one for each event, each event logged after the answer.
+    const std::vector<std::string> tail = {"initialize", "initialize", "initialized", "appEvent:first",
+                                           "appEvent:second"};
+    ASSERT_GE(order.size(), tail.size());
+    EXPECT_EQ(std::vector<std::string>(order.end() - 5, order.end()), tail);
 }
