@@ -2,6 +2,8 @@
 
 #include "engine/settings/AdScript.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -130,8 +132,25 @@ std::vector<SettingsKey> MakeKeys() {
              s.analyticsCaFile = v;
              return true;
          }},
-        TextSecret("adSdkKey", &S::adSdkKey),
-        TextSecret("adUnitId", &S::adUnitId),
+        {"adSdkKey", true,
+         [](const std::string& v, BuildSettings& s) {
+             // 86 letters, digits and dashes, the form the mediation hands out.
+             if (v.size() != 86 ||
+                 !std::all_of(v.begin(), v.end(), [](unsigned char c) { return std::isalnum(c) || c == '-'; }))
+                 return false;
+             s.adSdkKey = Secret(v);
+             return true;
+         }},
+        {"adUnitId", true,
+         [](const std::string& v, BuildSettings& s) {
+             // 16 lower-case hexadecimal digits.
+             if (v.size() != 16 || !std::all_of(v.begin(), v.end(), [](unsigned char c) {
+                     return std::isdigit(c) || (c >= 'a' && c <= 'f');
+                 }))
+                 return false;
+             s.adUnitId = Secret(v);
+             return true;
+         }},
         TextSecret("socialAppId", &S::socialAppId),
         UrlSecret("storeUrl", &S::storeUrl),
         Number(

@@ -45,6 +45,8 @@ TEST(SettingsLoader, ShippedFileIsCompleteAndValid) {
     EXPECT_EQ(settings.legacyPassPhrase.Size(), 10u);
     EXPECT_EQ(settings.legacySalt.Size(), 13u);
     EXPECT_EQ(settings.signingPrefix.Size(), 7u);
+    EXPECT_EQ(settings.adSdkKey.Size(), 86u);
+    EXPECT_EQ(settings.adUnitId.Size(), 16u);
     EXPECT_EQ(settings.analyticsBaseUrl.Reveal().rfind("https://", 0), 0u);
 }
 
@@ -116,6 +118,9 @@ TEST(SettingsLoader, MalformedValuesFallBackAndAreReportedWithoutTheirValue) {
         {"adScript", "close:-1", [](auto& s) { return s.ads.script.empty(); }},
         {"storeUrl", "store.example.com/app", [](auto& s) { return !s.storeUrl.IsSet(); }},
         {"adSdkKey", "", [](auto& s) { return !s.adSdkKey.IsSet(); }},
+        {"adSdkKey", std::string(85, 'a') + "_", [](auto& s) { return !s.adSdkKey.IsSet(); }},
+        {"adUnitId", "ADC00E6C777BD933", [](auto& s) { return !s.adUnitId.IsSet(); }},
+        {"adUnitId", "adc00e6c777bd93", [](auto& s) { return !s.adUnitId.IsSet(); }},
         {"adFillRate", 1.5, [](auto& s) { return s.ads.fillRate == AdSimulation{}.fillRate; }},
         {"adLoadLatency", -1, [](auto& s) { return s.ads.loadLatency == AdSimulation{}.loadLatency; }},
         {"analyticsAvailable", "yes", [](auto& s) { return s.analytics.available; }},
