@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -19,17 +20,25 @@ struct LightSettings {
 };
 
 // Shines along its object's +Z. The first enabled one lights the scene.
+// A light that follows the camera reads its local rotation in the camera's
+// frame instead, so it keeps its angle to the view wherever the camera goes:
+// on a small planet, whatever the camera looks at is lit alike.
 class DirectionalLight : public Component {
 public:
     LightSettings& Settings() { return _settings; }
     const LightSettings& Settings() const { return _settings; }
     glm::vec3 Direction() const;
+    // Where the light shines when the camera is turned by cameraRotation.
+    glm::vec3 DirectionFor(const glm::quat& cameraRotation) const;
+    bool FollowsCamera() const { return _followsCamera; }
+    void SetFollowsCamera(bool follows) { _followsCamera = follows; }
 
     void OnEnable() override;
     void OnDisable() override;
 
 private:
     LightSettings _settings;
+    bool _followsCamera = false;
 };
 
 }  // namespace tavrill

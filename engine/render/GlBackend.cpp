@@ -13,31 +13,56 @@
 namespace tavrill {
 namespace {
 
-constexpr const char* kLitVertex = R"(#version 330 core
+// Shared by the lit pass and the shadow pass, so what sways casts a swaying shadow.
+constexpr const char* kMovedVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProjection;
+uniform float uTime;
+uniform int uMotion;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
+// Sway: the top of the object swings about its foot, each object in its own phase.
+// Waves: the surface heaves along its radius in two slow crossing swells.
+vec3 Moved(vec3 local, vec3 world) {
+    vec3 origin = iModel[3].xyz;
+    float phase = dot(origin, vec3(0.37, 0.21, 0.29));
+    if (uMotion == 1) {
+        float bend = max(local.y, 0.0) * max(local.y, 0.0) * 0.055;
+        vec3 swing = iModel[0].xyz * sin(uTime * 1.7 + phase) + iModel[2].xyz * 0.6 * sin(uTime * 1.1 + phase * 1.7);
+        return world + swing * bend;
+    }
+    if (uMotion == 2) {
+        vec3 radial = normalize(world - origin);
+        float h = sin(dot(world, vec3(0.9, 0.3, 0.5)) + uTime * 1.3) + sin(dot(world, vec3(-0.4, 0.8, 0.6)) * 1.4 + uTime);
+        return world + radial * h * 0.05;
+    }
+    return world;
+}
 void main() {
-    vec4 world = iModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
+    vec3 world = Moved(aPosition, (iModel * vec4(aPosition, 1.0)).xyz);
+    vWorld = world;
     // The inverse transpose of a rotation-and-scale matrix, without inverting:
     // divide by the squared scale of each axis, then rotate and scale.
     vec3 squaredScale = vec3(dot(iModel[0].xyz, iModel[0].xyz), dot(iModel[1].xyz, iModel[1].xyz),
                              dot(iModel[2].xyz, iModel[2].xyz));
     vNormal = mat3(iModel) * (aNormal / squaredScale);
     vColor = aColor * iColor;
-    gl_Position = uViewProjection * world;
+    gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
+constexpr const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
 // Sun plus a sky/ground ambient blended by how much the face turns to the sun,
-// and a rim term on silhouettes so small props read against the planet.
+// and a rim term on silhouettes so small props read against the planet. The
+// shadow map darkens only the sun's share; shiny surfaces glint.
 constexpr const char* kLitFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
@@ -50,7 +75,24 @@ uniform vec3 uRimColor;
 uniform float uRimStrength;
 uniform vec3 uCameraPosition;
 uniform int uUnlit;
+uniform float uTime;
+uniform int uMotion;
+uniform float uShine;
+uniform int uUseShadow;
+uniform mat4 uShadowMatrix;
+uniform sampler2DShadow uShadowMap;
+uniform vec2 uShadowTexel;
 out vec4 fragColor;
+float Sunlit(vec3 n, float facing) {
+    if (uUseShadow == 0 || facing <= 0.0) return 1.0;
+    vec4 clip = uShadowMatrix * vec4(vWorld + n * 0.05, 1.0);
+    vec3 s = clip.xyz / clip.w * 0.5 + 0.5;
+    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+    float sum = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y) sum += texture(uShadowMap, vec3(s.xy + vec2(x, y) * uShadowTexel * 1.5, s.z - 0.0008));
+    return sum / 9.0;
+}
 void main() {
     if (uUnlit != 0) { fragColor = vColor; return; }
     vec3 n = normalize(vNormal);
@@ -58,7 +100,15 @@ void main() {
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, facing * 0.5 + 0.5);
     vec3 toCamera = normalize(uCameraPosition - vWorld);
     float rim = pow(1.0 - clamp(dot(n, toCamera), 0.0, 1.0), 3.0) * uRimStrength;
-    vec3 color = vColor.rgb * (ambient + uLightColor * max(facing, 0.0)) + uRimColor * rim;
+    float sun = max(facing, 0.0) * Sunlit(n, facing);
+    vec3 base = vColor.rgb;
+    if (uMotion == 2) base *= 1.0 + 0.07 * sin(dot(vWorld, vec3(1.7, 0.9, 1.3)) * 1.6 + uTime * 2.1);
+    vec3 color = base * (ambient + uLightColor * sun) + uRimColor * rim;
+    if (uShine > 0.0) {
+        vec3 halfway = normalize(toCamera - uLightDirection);
+        float glint = 0.7 + 0.3 * sin(uTime * 3.5 + dot(vWorld, vec3(3.1, 1.7, 2.3)));
+        color += uLightColor * pow(max(dot(n, halfway), 0.0), 24.0) * uShine * glint * sun;
+    }
     fragColor = vec4(color, vColor.a);
 }
 )";
@@ -193,7 +243,7 @@ GlBackend::GlBackend(Window& window) : _window(window) {
         Log::Error("GL: need version 3.3, have ", epoxy_gl_version());
         return;
     }
-    if (!CreatePrograms()) return;
+    if (!CreatePrograms() || !CreateShadowMap()) return;
     glGenBuffers(1, &_instanceBuffer);
     glGenVertexArrays(1, &_effectVao);
     glGenBuffers(1, &_effectBuffer);
@@ -239,6 +289,9 @@ GlBackend::~GlBackend() {
     }
     for (auto& [id, t] : _uiTextures) glDeleteTextures(1, &t.id);
     DestroyTargets();
+    glDeleteFramebuffers(1, &_shadowFramebuffer);
+    glDeleteTextures(1, &_shadowTexture);
+    glDeleteProgram(_depthProgram);
     glDeleteTextures(1, &_whiteTexture);
     const GLuint buffers[] = {_instanceBuffer, _effectBuffer, _uiVertexBuffer, _uiIndexBuffer};
     glDeleteBuffers(4, buffers);
@@ -250,10 +303,11 @@ GlBackend::~GlBackend() {
 }
 
 bool GlBackend::CreatePrograms() {
-    _litProgram = LinkProgram(kLitVertex, kLitFragment);
+    _litProgram = LinkProgram(kMovedVertex, kLitFragment);
+    _depthProgram = LinkProgram(kMovedVertex, kDepthFragment);
     _effectProgram = LinkProgram(kEffectVertex, kEffectFragment);
     _uiProgram = LinkProgram(kUiVertex, kUiFragment);
-    if (!_litProgram || !_effectProgram || !_uiProgram) return false;
+    if (!_litProgram || !_effectProgram || !_uiProgram || !_depthProgram) return false;
     _uniforms.litViewProjection = Uniform(_litProgram, "uViewProjection");
     _uniforms.lightDirection = Uniform(_litProgram, "uLightDirection");
     _uniforms.lightColor = Uniform(_litProgram, "uLightColor");
@@ -263,10 +317,79 @@ bool GlBackend::CreatePrograms() {
     _uniforms.rimStrength = Uniform(_litProgram, "uRimStrength");
     _uniforms.cameraPosition = Uniform(_litProgram, "uCameraPosition");
     _uniforms.unlit = Uniform(_litProgram, "uUnlit");
+    _uniforms.litTime = Uniform(_litProgram, "uTime");
+    _uniforms.litMotion = Uniform(_litProgram, "uMotion");
+    _uniforms.shine = Uniform(_litProgram, "uShine");
+    _uniforms.useShadow = Uniform(_litProgram, "uUseShadow");
+    _uniforms.shadowMatrix = Uniform(_litProgram, "uShadowMatrix");
+    _uniforms.shadowMap = Uniform(_litProgram, "uShadowMap");
+    _uniforms.shadowTexel = Uniform(_litProgram, "uShadowTexel");
+    _uniforms.depthViewProjection = Uniform(_depthProgram, "uViewProjection");
+    _uniforms.depthTime = Uniform(_depthProgram, "uTime");
+    _uniforms.depthMotion = Uniform(_depthProgram, "uMotion");
     _uniforms.effectViewProjection = Uniform(_effectProgram, "uViewProjection");
     _uniforms.uiScreenSize = Uniform(_uiProgram, "uScreenSize");
     _uniforms.uiTexture = Uniform(_uiProgram, "uTexture");
     return true;
+}
+
+// A depth texture compared in the sampler: each lookup is already a filtered
+// lit-or-shaded fraction, and the shader averages a few of them (PCF).
+bool GlBackend::CreateShadowMap() {
+    glGenTextures(1, &_shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, _shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &_shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTexture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) Log::Error("GL: the shadow map target is incomplete");
+    return complete;
+}
+
+void GlBackend::BeginShadowPass(const FrameSetup& setup) {
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);  // open meshes cast from both sides
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(_depthProgram);
+    glUniformMatrix4fv(_uniforms.depthViewProjection, 1, GL_FALSE, glm::value_ptr(setup.shadowViewProjection));
+    glUniform1f(_uniforms.depthTime, setup.time);
+    _shadowDrawn = true;
+}
+
+void GlBackend::DrawShadowCasters(const MeshPtr& mesh, std::span<const InstanceData> instances,
+                                  const SurfaceState& surface) {
+    if (instances.empty()) return;
+    GpuMesh& gpu = Upload(mesh);
+    glUseProgram(_depthProgram);
+    glUniform1i(_uniforms.depthMotion, static_cast<int>(surface.motion));
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    UploadStream(GL_ARRAY_BUFFER, instances.data(), instances.size_bytes());
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(instances.size()));
+}
+
+void GlBackend::EndShadowPass() {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 glm::ivec2 GlBackend::FrameSize() const { return glm::max(_window.DrawableSize(), glm::ivec2(1)); }
@@ -332,6 +455,16 @@ void GlBackend::BeginFrame(const FrameSetup& setup) {
     glUniform3fv(_uniforms.rimColor, 1, glm::value_ptr(l.rimColor));
     glUniform1f(_uniforms.rimStrength, l.rimStrength);
     glUniform3fv(_uniforms.cameraPosition, 1, glm::value_ptr(setup.camera.position));
+    glUniform1f(_uniforms.litTime, setup.time);
+    const bool shadows = setup.shadowMap && _shadowDrawn;
+    glUniform1i(_uniforms.useShadow, shadows ? 1 : 0);
+    glUniformMatrix4fv(_uniforms.shadowMatrix, 1, GL_FALSE, glm::value_ptr(setup.shadowViewProjection));
+    glUniform1i(_uniforms.shadowMap, 1);
+    glUniform2f(_uniforms.shadowTexel, 1.0f / kShadowMapSize, 1.0f / kShadowMapSize);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, _shadowTexture);
+    glActiveTexture(GL_TEXTURE0);
+    _shadowDrawn = false;
     glUseProgram(_effectProgram);
     glUniformMatrix4fv(_uniforms.effectViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
 }
@@ -368,6 +501,8 @@ void GlBackend::DrawInstances(const MeshPtr& mesh, std::span<const InstanceData>
     GpuMesh& gpu = Upload(mesh);
     glUseProgram(_litProgram);
     glUniform1i(_uniforms.unlit, surface.unlit ? 1 : 0);
+    glUniform1i(_uniforms.litMotion, static_cast<int>(surface.motion));
+    glUniform1f(_uniforms.shine, surface.shine);
     if (surface.transparent) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -23,6 +23,10 @@ public:
     bool IsReady() const { return _ready; }
 
     glm::ivec2 FrameSize() const override;
+    void BeginShadowPass(const FrameSetup& setup) override;
+    void DrawShadowCasters(const MeshPtr& mesh, std::span<const InstanceData> instances,
+                           const SurfaceState& surface) override;
+    void EndShadowPass() override;
     void BeginFrame(const FrameSetup& setup) override;
     void DrawInstances(const MeshPtr& mesh, std::span<const InstanceData> instances,
                        const SurfaceState& surface) override;
@@ -48,11 +52,15 @@ private:
     struct Uniforms {
         int litViewProjection = -1, lightDirection = -1, lightColor = -1, skyAmbient = -1, groundAmbient = -1;
         int rimColor = -1, rimStrength = -1, cameraPosition = -1, unlit = -1;
+        int litTime = -1, litMotion = -1, shine = -1, useShadow = -1, shadowMatrix = -1, shadowMap = -1,
+            shadowTexel = -1;
+        int depthViewProjection = -1, depthTime = -1, depthMotion = -1;
         int effectViewProjection = -1, uiScreenSize = -1, uiTexture = -1;
     };
 
     bool CreatePrograms();
     void CreateTargets(glm::ivec2 size);
+    bool CreateShadowMap();
     void DestroyTargets();
     GpuMesh& Upload(const MeshPtr& mesh);
     void ReleaseExpiredMeshes();
@@ -66,7 +74,10 @@ private:
     unsigned _resolveFramebuffer = 0, _resolveColor = 0;
     bool _hasFrame = false;
 
-    unsigned _litProgram = 0, _effectProgram = 0, _uiProgram = 0;
+    unsigned _litProgram = 0, _effectProgram = 0, _uiProgram = 0, _depthProgram = 0;
+    static constexpr int kShadowMapSize = 2048;
+    unsigned _shadowFramebuffer = 0, _shadowTexture = 0;
+    bool _shadowDrawn = false;  // this frame has a fresh shadow map
     Uniforms _uniforms;
     unsigned _instanceBuffer = 0;
     unsigned _effectVao = 0, _effectBuffer = 0;

@@ -12,6 +12,11 @@ std::uint32_t NextMaterialId() {
 
 Material::Material(const glm::vec4& color, bool unlit) : _color(color), _unlit(unlit), _id(NextMaterialId()) {}
 Material::Material(const Material& other)
-    : _color(other._color), _unlit(other._unlit), _forceTransparent(other._forceTransparent), _id(NextMaterialId()) {}
+    : _color(other._color),
+      _unlit(other._unlit),
+      _forceTransparent(other._forceTransparent),
+      _motion(other._motion),
+      _shine(other._shine),
+      _id(NextMaterialId()) {}
 
 }  // namespace tavrill

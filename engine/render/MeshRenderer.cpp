@@ -12,7 +12,8 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
       _facesCamera(other._facesCamera),
       _mesh(other._mesh),
       _material(other._material),
-      _color(other._color) {}
+      _color(other._color),
+      _castsShadows(other._castsShadows) {}
 
 glm::vec4 MeshRenderer::FinalColor() const { return _material ? _color * _material->GetColor() : _color; }
 

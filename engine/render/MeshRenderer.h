@@ -27,6 +27,10 @@ public:
     glm::vec4 FinalColor() const;
     bool Transparent() const;
     bool FacesCamera() const { return _facesCamera; }
+    // Opaque renderers cast into the shadow map unless told not to (the
+    // ground and the sea only receive).
+    bool CastsShadows() const { return _castsShadows; }
+    void SetCastsShadows(bool casts) { _castsShadows = casts; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -39,6 +43,7 @@ private:
     MeshPtr _mesh;
     MaterialPtr _material;
     glm::vec4 _color{1.0f};
+    bool _castsShadows = true;
     std::size_t _renderSlot = static_cast<std::size_t>(-1);
 };
 

@@ -10,6 +10,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/DirectionalLight.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
 namespace tavrill {
@@ -27,10 +28,18 @@ struct CameraState {
     bool valid = false;  // false: no camera was found this frame
 };
 
+// How objects darken the ground under the light: not at all, a soft round
+// blob under each BlobShadow (cheap: one draw), or a shadow map of every
+// opaque caster fitted to the view.
+enum class ShadowQuality { Off, Blobs, Map };
+
 struct FrameSetup {
     CameraState camera;
     LightSettings light;
     glm::vec3 lightDirection{0.0f, -1.0f, 0.0f};  // towards where the light goes
+    float time = 0.0f;                            // game seconds: drives swaying, waves and glints
+    bool shadowMap = false;                       // this frame samples the shadow map
+    glm::mat4 shadowViewProjection{1.0f};         // world to the shadow map's clip space
 };
 
 // Per-instance data of an instanced draw: a world matrix and a colour.
@@ -42,6 +51,8 @@ struct InstanceData {
 struct SurfaceState {
     bool transparent = false;
     bool unlit = false;
+    SurfaceMotion motion = SurfaceMotion::None;
+    float shine = 0.0f;
 };
 
 // Where the frame goes: the GL window or nowhere (headless). The renderer
@@ -50,6 +61,11 @@ class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
     virtual glm::ivec2 FrameSize() const = 0;
+    // Before BeginFrame on frames with a shadow map: the casters, depth only.
+    virtual void BeginShadowPass(const FrameSetup& /*setup*/) {}
+    virtual void DrawShadowCasters(const MeshPtr& /*mesh*/, std::span<const InstanceData> /*instances*/,
+                                   const SurfaceState& /*surface*/) {}
+    virtual void EndShadowPass() {}
     virtual void BeginFrame(const FrameSetup& setup) = 0;
     virtual void DrawInstances(const MeshPtr& mesh, std::span<const InstanceData> instances,
                                const SurfaceState& surface) = 0;

@@ -1,6 +1,7 @@
 #include "engine/render/RenderComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/ParticleBurst.h"
@@ -51,6 +52,8 @@ void RegisterEffects() {
 
 void RegisterRenderComponents() {
     RegisterEffects();
+    ComponentRegistry::Register<BlobShadow>("BlobShadow")
+        .Property("radius", &BlobShadow::Radius, &BlobShadow::SetRadius);
     ComponentRegistry::Register<Camera>("Camera")
         .Property("fieldOfView", &Camera::FieldOfView, &Camera::SetFieldOfView)
         .Property("backgroundColor", &Camera::BackgroundColor, &Camera::SetBackgroundColor)
@@ -75,7 +78,8 @@ void RegisterRenderComponents() {
         .Property("skyAmbient", skyGet, skySet)
         .Property("groundAmbient", groundGet, groundSet)
         .Property("rimColor", rimGet, rimSet)
-        .Property("rimStrength", rimStrengthGet, rimStrengthSet);
+        .Property("rimStrength", rimStrengthGet, rimStrengthSet)
+        .Property("followsCamera", &L::FollowsCamera, &L::SetFollowsCamera);
 }
 
 }  // namespace tavrill

@@ -5,14 +5,19 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/math/MathUtil.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/DynamicRenderable.h"
 #include "engine/render/GlBackend.h"
+#include "engine/render/MeshGenerator.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/SphereOccluder.h"
@@ -29,9 +34,15 @@ void RemoveFromList(std::vector<T*>& list, T* item) {
     std::erase(list, item);
 }
 
-std::uint64_t BatchKey(std::uint32_t meshId, std::uint32_t materialId) {
-    return (static_cast<std::uint64_t>(meshId) << 32) | materialId;
+constexpr std::uint32_t kNoShadowBit = 0x80000000u;
+
+// Renderers that cast no shadow batch apart from those that do.
+std::uint64_t BatchKey(std::uint32_t meshId, std::uint32_t materialId, bool castsShadows = true) {
+    return (static_cast<std::uint64_t>(meshId) << 32) | materialId | (castsShadows ? 0u : kNoShadowBit);
 }
+
+constexpr float kShadowCasterReach = 12.0f;  // casters this far towards the light still shade the view
+constexpr float kBlobLift = 0.02f;           // over the ground, so the disc does not fight with it
 
 // Planes of the view volume as (normal, distance), normals pointing inside.
 void ExtractFrustum(const glm::mat4& m, glm::vec4 planes[6]) {
@@ -152,6 +163,21 @@ void Renderer::Register(SphereOccluder* occluder) {
 }
 void Renderer::Unregister(SphereOccluder* occluder) { RemoveFromList(_occluders, occluder); }
 
+void Renderer::Register(BlobShadow* blob) {
+    if (blob->_blobSlot != kNoSlot) return;
+    blob->_blobSlot = _blobs.size();
+    _blobs.push_back(blob);
+}
+
+void Renderer::Unregister(BlobShadow* blob) {
+    const std::size_t slot = blob->_blobSlot;
+    if (slot == kNoSlot || slot >= _blobs.size() || _blobs[slot] != blob) return;
+    _blobs[slot] = _blobs.back();
+    _blobs[slot]->_blobSlot = slot;
+    _blobs.pop_back();
+    blob->_blobSlot = kNoSlot;
+}
+
 Camera* Renderer::MainCamera() const {
     for (Camera* c : _cameras)
         if (c->GetGameObject()->CompareTag("MainCamera")) return c;
@@ -177,10 +203,14 @@ void Renderer::Render() {
     _stats = {};
     _draws.clear();
     PrepareFrame();
-    _backend->BeginFrame(_frame);
     if (_frame.camera.valid) {
         CollectMeshes();
+        if (_frame.shadowMap) DrawShadowMap();
+    }
+    _backend->BeginFrame(_frame);
+    if (_frame.camera.valid) {
         DrawOpaque();
+        DrawBlobShadows();
         DrawTransparent();
     }
     DrawUi();
@@ -203,7 +233,12 @@ void Renderer::PrepareFrame() {
         cam.up = q * glm::vec3(0, 1, 0);
         cam.background = camera->BackgroundColor();
         ExtractFrustum(cam.projection * cam.view, _frustum);
+        _tanHalfFov = std::tan(camera->FieldOfView() * Math::kDeg2Rad * 0.5f);
+        _aspect = camera->Aspect();
+        _nearClip = camera->NearClip();
+        _farClip = camera->FarClip();
     }
+    _frame.time = static_cast<float>(Time::Now());
     _hasOccluder = !_occluders.empty();
     if (_hasOccluder) {
         _occluderCenter = _occluders.front()->GetTransform().Position();
@@ -211,11 +246,50 @@ void Renderer::PrepareFrame() {
     }
     if (!_lights.empty()) {
         _frame.light = _lights.front()->Settings();
-        _frame.lightDirection = _lights.front()->Direction();
+        _frame.lightDirection =
+            _lights.front()->DirectionFor(camera ? camera->GetTransform().Rotation() : glm::quat(1, 0, 0, 0));
     } else {
         _frame.light = LightSettings{};
         _frame.lightDirection = glm::normalize(glm::vec3(0.4f, -0.8f, 0.45f));
     }
+    _frame.shadowMap = cam.valid && _shadowQuality == ShadowQuality::Map && !_lights.empty();
+    if (_frame.shadowMap) _frame.shadowViewProjection = FitShadowMap();
+}
+
+// An orthographic view along the light around the slice of the view frustum
+// that can hold anything: up to the shadow distance, and no farther than the
+// planet's horizon. It reaches back towards the light for casters outside the view.
+glm::mat4 Renderer::FitShadowMap() const {
+    const CameraState& cam = _frame.camera;
+    float far = std::min(_farClip, _shadowDistance);
+    if (_hasOccluder) {
+        const float d = glm::length(cam.position - _occluderCenter);
+        if (d > _occluderRadius)
+            far = std::min(far, std::sqrt(d * d - _occluderRadius * _occluderRadius) + 0.25f * _occluderRadius);
+    }
+    const glm::vec3 light = glm::normalize(_frame.lightDirection);
+    glm::vec3 corners[8];
+    glm::vec3 middle(0.0f);
+    int n = 0;
+    for (float z : {_nearClip, far}) {
+        const float h = z * _tanHalfFov, w = h * _aspect;
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f}) {
+                corners[n] = cam.position + cam.forward * z + cam.right * (sx * w) + cam.up * (sy * h);
+                middle += corners[n++];
+            }
+    }
+    middle /= 8.0f;
+    const glm::vec3 upHint = std::abs(glm::dot(light, cam.up)) < 0.99f ? cam.up : cam.forward;
+    const glm::mat4 view = glm::lookAt(middle - light, middle, upHint);
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (const glm::vec3& c : corners) {
+        const glm::vec3 v(view * glm::vec4(c, 1.0f));
+        lo = glm::min(lo, v);
+        hi = glm::max(hi, v);
+    }
+    lo.z -= kShadowCasterReach;
+    return glm::ortho(lo.x, hi.x, lo.y, hi.y, lo.z, hi.z) * view;
 }
 
 void Renderer::CollectMeshes() {
@@ -243,17 +317,20 @@ void Renderer::CollectMeshes() {
         instance.color = r->FinalColor();
         const Material* material = r->_material.get();
         const std::uint32_t materialId = material ? material->Id() : 0;
-        const std::uint64_t key = BatchKey(mesh->Id(), materialId);
+        const std::uint64_t key = BatchKey(mesh->Id(), materialId, r->_castsShadows);
         auto [it, added] = _batchIndex.try_emplace(key, _batches.size());
         if (added) {
             Batch batch;
             batch.mesh = mesh;
             batch.materialId = materialId;
+            batch.castsShadows = r->_castsShadows;
             _batches.push_back(std::move(batch));
         }
         Batch& batch = _batches[it->second];
         batch.lastUsedFrame = _frameNumber;
         batch.surface.unlit = material && material->Unlit();
+        batch.surface.motion = material ? material->Motion() : SurfaceMotion::None;
+        batch.surface.shine = material ? material->Shine() : 0.0f;
         if (r->Transparent()) {
             const float depth = glm::dot(center - cam.position, cam.forward);
             _transparentItems.push_back({depth, key, static_cast<std::uint32_t>(_transparentInstances.size())});
@@ -288,10 +365,56 @@ bool Renderer::BehindOccluder(const glm::vec3& center, float radius) const {
     return offAxis + std::asin(radius / v) <= coneHalfAngle;
 }
 
+void Renderer::DrawShadowMap() {
+    _backend->BeginShadowPass(_frame);
+    for (const Batch& batch : _batches) {
+        if (batch.instances.empty() || !batch.castsShadows || batch.surface.unlit) continue;
+        _backend->DrawShadowCasters(batch.mesh, batch.instances, batch.surface);
+        ++_stats.drawCalls;
+        ++_stats.shadowDrawCalls;
+        _stats.triangles += batch.mesh->TriangleCount() * batch.instances.size();
+        _draws.push_back({DrawRecord::Kind::ShadowCasters, batch.mesh->Id(), batch.materialId,
+                          static_cast<int>(batch.instances.size()), false, 0.0f});
+    }
+    _backend->EndShadowPass();
+}
+
+// One instanced draw of soft discs, after the opaque scene and before the
+// sorted transparent items: they lie on the ground under everything else.
+void Renderer::DrawBlobShadows() {
+    if (_shadowQuality != ShadowQuality::Blobs || _blobs.empty()) return;
+    if (!_blobMesh) {
+        Mesh disc = MeshGenerator::GradientDisc({0.0f, 0.0f, 0.05f, 0.42f}, {0.0f, 0.0f, 0.05f, 0.0f}, 20);
+        // The disc faces -Z; turned to face +Y it lies on the ground of its object.
+        _blobMesh = std::make_shared<Mesh>();
+        _blobMesh->Append(disc, glm::mat4_cast(Math::FromToRotation({0, 0, -1}, {0, 1, 0})));
+    }
+    _blobInstances.clear();
+    for (const BlobShadow* blob : _blobs) {
+        const Transform& t = blob->GetTransform();
+        const glm::vec3 up = t.Up(), position = t.Position() + up * kBlobLift;
+        const float radius = blob->_radius * MaxScale(t.LocalToWorldMatrix());
+        if (Culled(position, radius)) continue;
+        const glm::quat turn = t.Rotation();
+        glm::mat4 model = glm::mat4_cast(turn) * glm::scale(glm::mat4(1.0f), glm::vec3(2.0f * radius));
+        model[3] = glm::vec4(position, 1.0f);
+        _blobInstances.push_back({model, glm::vec4(1.0f)});
+    }
+    if (_blobInstances.empty()) return;
+    _backend->DrawInstances(_blobMesh, _blobInstances, {true, true});
+    const int count = static_cast<int>(_blobInstances.size());
+    ++_stats.drawCalls;
+    _stats.instances += count;
+    _stats.blobShadows = count;
+    _stats.triangles += _blobMesh->TriangleCount() * _blobInstances.size();
+    _draws.push_back({DrawRecord::Kind::Mesh, _blobMesh->Id(), 0, count, true, 0.0f});
+}
+
 void Renderer::DrawOpaque() {
     for (const Batch& batch : _batches) {
         if (batch.instances.empty()) continue;
-        const SurfaceState surface{false, batch.surface.unlit};
+        SurfaceState surface = batch.surface;
+        surface.transparent = false;
         _backend->DrawInstances(batch.mesh, batch.instances, surface);
         const int count = static_cast<int>(batch.instances.size());
         ++_stats.drawCalls;
@@ -338,7 +461,9 @@ void Renderer::DrawTransparent() {
 void Renderer::FlushTransparentMeshes(std::uint64_t key, float depth) {
     if (_scratchInstances.empty()) return;
     const Batch& batch = _batches[_batchIndex.at(key)];
-    _backend->DrawInstances(batch.mesh, _scratchInstances, {true, batch.surface.unlit});
+    SurfaceState surface = batch.surface;
+    surface.transparent = true;
+    _backend->DrawInstances(batch.mesh, _scratchInstances, surface);
     const int count = static_cast<int>(_scratchInstances.size());
     ++_stats.drawCalls;
     _stats.instances += count;
@@ -377,7 +502,7 @@ void Renderer::PruneBatches() {
     std::erase_if(_batches, [&](const Batch& b) { return _frameNumber - b.lastUsedFrame > kBatchKeepFrames; });
     _batchIndex.clear();
     for (std::size_t i = 0; i < _batches.size(); ++i)
-        _batchIndex[BatchKey(_batches[i].mesh->Id(), _batches[i].materialId)] = i;
+        _batchIndex[BatchKey(_batches[i].mesh->Id(), _batches[i].materialId, _batches[i].castsShadows)] = i;
 }
 
 // ---------------------------------------------------------------- screenshot

@@ -13,6 +13,7 @@
 
 namespace tavrill {
 
+class BlobShadow;
 class Camera;
 class DirectionalLight;
 class DynamicRenderable;
@@ -26,11 +27,13 @@ struct RenderStats {
     int culled = 0;     // mesh renderers outside the view
     std::size_t triangles = 0;
     int uiCommands = 0;
+    int shadowDrawCalls = 0;  // of drawCalls: the shadow map's caster draws
+    int blobShadows = 0;
 };
 
 // One draw of the last frame, in the order it was issued.
 struct DrawRecord {
-    enum class Kind { Mesh, Effects, Ui };
+    enum class Kind { Mesh, Effects, Ui, ShadowCasters };
     Kind kind = Kind::Mesh;
     std::uint32_t meshId = 0;      // Mesh
     std::uint32_t materialId = 0;  // Mesh; 0 without a material
@@ -73,6 +76,13 @@ public:
     glm::ivec2 FrameSize() const { return _backend->FrameSize(); }
     std::string Driver() const { return _backend->Driver(); }
     void SetFrustumCulling(bool enabled) { _frustumCulling = enabled; }
+    // Shadows from the scene's light; a shadow map unless set otherwise.
+    void SetShadowQuality(ShadowQuality quality) { _shadowQuality = quality; }
+    ShadowQuality GetShadowQuality() const { return _shadowQuality; }
+    // How far from the camera the shadow map reaches (a planet's horizon may stop it sooner).
+    void SetShadowDistance(float distance) { _shadowDistance = distance; }
+    // World to the shadow map's clip space, as fitted for the last frame.
+    const glm::mat4& LastShadowViewProjection() const { return _frame.shadowViewProjection; }
 
     // Runs at Stage::Render; call it directly only to draw outside the frame loop.
     void Render();
@@ -104,6 +114,8 @@ public:
     void Unregister(DirectionalLight* light);
     void Register(SphereOccluder* occluder);
     void Unregister(SphereOccluder* occluder);
+    void Register(BlobShadow* blob);
+    void Unregister(BlobShadow* blob);
 
 private:
     struct Batch {
@@ -111,6 +123,7 @@ private:
         SurfaceState surface;
         std::vector<InstanceData> instances;
         std::uint32_t materialId = 0;
+        bool castsShadows = true;
         std::uint64_t lastUsedFrame = 0;
     };
     struct TransparentItem {
@@ -123,6 +136,9 @@ private:
     bool Culled(const glm::vec3& center, float radius) const;
     bool BehindOccluder(const glm::vec3& center, float radius) const;
     void CollectMeshes();
+    glm::mat4 FitShadowMap() const;
+    void DrawShadowMap();
+    void DrawBlobShadows();
     void DrawOpaque();
     void DrawTransparent();
     void DrawUi();
@@ -149,6 +165,12 @@ private:
     std::vector<Camera*> _cameras;
     std::vector<DirectionalLight*> _lights;
     std::vector<SphereOccluder*> _occluders;
+    std::vector<BlobShadow*> _blobs;
+    ShadowQuality _shadowQuality = ShadowQuality::Map;
+    float _shadowDistance = 40.0f;
+    float _tanHalfFov = 0.577f, _aspect = 0.5625f, _nearClip = 0.1f, _farClip = 500.0f;
+    MeshPtr _blobMesh;
+    std::vector<InstanceData> _blobInstances;
 
     FrameSetup _frame;
     glm::vec4 _frustum[6];

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/MathUtil.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/audio/AudioController.h"
 #include "game/characters/AnimationEventListener.h"
@@ -19,6 +20,8 @@
 namespace tavrill {
 
 namespace {
+
+constexpr float kBlobShadowRadius = 0.42f;
 
 // The character and its parts change side together; tools and contact colliders keep their own layer.
 void SetCharacterLayer(GameObject* object, int layer) {
@@ -42,6 +45,8 @@ void BasePlayerController::AwakeBase() {
         _rigidbody->SetMass(100.0f);
         _rigidbody->SetDrag(5.0f);
     }
+    // Under the low shadow setting every character still stands on something.
+    if (!GetComponent<BlobShadow>()) GetGameObject()->AddComponent<BlobShadow>()->SetRadius(kBlobShadowRadius);
 }
 
 void BasePlayerController::StartBase() { Color = Util::GetColor(PlayerInfo.CharacterType); }

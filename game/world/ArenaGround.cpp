@@ -41,7 +41,9 @@ void ArenaGround::BuildFloor() {
     desc.segments = 32;
     desc.color = Color;
     desc.colorNoise = 0.06f;
-    GetGameObject()->AddComponent<MeshRenderer>()->SetMesh(std::make_shared<Mesh>(MeshGenerator::CapPatch(desc)));
+    MeshRenderer* renderer = GetGameObject()->AddComponent<MeshRenderer>();
+    renderer->SetMesh(std::make_shared<Mesh>(MeshGenerator::CapPatch(desc)));
+    renderer->SetCastsShadows(false);
 
     // The walkable mesh: the walking sphere less the obstacles' footprints.
     desc.height = 0.0f;

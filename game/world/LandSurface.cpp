@@ -28,6 +28,7 @@ void LandSurface::Awake() {
     desc.seed = static_cast<std::uint32_t>(Seed);
     MeshRenderer* renderer = GetGameObject()->AddComponent<MeshRenderer>();
     renderer->SetMesh(std::make_shared<Mesh>(MeshGenerator::CapPatch(desc)));
+    renderer->SetCastsShadows(false);  // ground takes shadows, it does not cast them
     if (!Walkable) return;
     desc.height = -kProbeDepth;
     desc.skirtDepth = 0.0f;

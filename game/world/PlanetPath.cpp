@@ -57,6 +57,7 @@ void PlanetPath::Awake() {
     float halfWidth = glm::radians(Width * 0.5f);
     MeshRenderer* renderer = GetGameObject()->AddComponent<MeshRenderer>();
     renderer->SetMesh(std::make_shared<Mesh>(BuildStrip(from, to, halfWidth, SphereRadius + Height, Color)));
+    renderer->SetCastsShadows(false);
     Mesh probe = BuildStrip(from, to, halfWidth, SphereRadius - kProbeDepth, Color);
     std::vector<glm::vec3> vertices;
     vertices.reserve(probe.vertices.size());

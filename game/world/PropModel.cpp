@@ -1,5 +1,6 @@
 #include "game/world/PropModel.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -7,6 +8,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshGenerator.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PropMeshes.h"
@@ -45,6 +48,36 @@ bool BuildKind(const std::string& kind, int stage, std::uint32_t seed, Mesh& out
 
 using Key = std::tuple<std::string, int, int, float, float, float, float, float, float>;
 
+struct KindLook {
+    SurfaceMotion motion = SurfaceMotion::None;
+    float shine = 0.0f;
+    float blobRadius = 0.0f;  // 0: no blob shadow
+};
+
+KindLook LookOf(const std::string& kind) {
+    if (kind == "Tree") return {SurfaceMotion::Sway, 0.0f, 0.42f};
+    if (kind == "Rock") return {SurfaceMotion::None, 0.0f, 0.5f};
+    if (kind == "GoldRock") return {SurfaceMotion::None, 0.9f, 0.5f};
+    if (kind == "Building") return {SurfaceMotion::None, 0.0f, 0.62f};
+    if (kind == "Gate") return {SurfaceMotion::None, 0.0f, 0.7f};
+    if (kind == "Chest") return {SurfaceMotion::None, 0.6f, 0.45f};
+    if (kind == "Coin") return {SurfaceMotion::None, 1.0f, 0.0f};
+    return {};
+}
+
+// One material per look, so props that look alike still draw together.
+MaterialPtr SharedMaterial(SurfaceMotion motion, float shine) {
+    if (motion == SurfaceMotion::None && shine <= 0.0f) return nullptr;
+    static std::map<std::pair<int, float>, MaterialPtr> cache;
+    MaterialPtr& material = cache[{static_cast<int>(motion), shine}];
+    if (!material) {
+        material = std::make_shared<Material>();
+        material->SetMotion(motion);
+        material->SetShine(shine);
+    }
+    return material;
+}
+
 }  // namespace
 
 MeshPtr PropModel::SharedMesh(const std::string& kind, int stage, int seed, const glm::vec3& size,
@@ -70,6 +103,10 @@ void PropModel::Awake() {
     if (!renderer) renderer = GetGameObject()->AddComponent<MeshRenderer>();
     renderer->SetMesh(std::move(mesh));
     renderer->SetColor(Color);
+    const KindLook look = LookOf(Kind);
+    renderer->SetMaterial(SharedMaterial(look.motion, Shine >= 0.0f ? Shine : look.shine));
+    if (look.blobRadius > 0.0f && !GetComponent<BlobShadow>())
+        GetGameObject()->AddComponent<BlobShadow>()->SetRadius(look.blobRadius * std::max(Size.x, Size.z));
 }
 
 }  // namespace tavrill

@@ -13,6 +13,8 @@ namespace tavrill {
 // "Tree" (Stage 0 full to 4 stump), "Rock", "GoldRock", "Building", "Gate",
 // "Chest", "Coin", or a plain "Box", "Cylinder", "Cone", "Sphere" in Color.
 // Props of the same kind, stage and seed share one mesh, so they draw together.
+// Trees sway; gold, coins and chests glint; the standing props (trees, rocks,
+// buildings, gates, chests) bring a blob shadow for the low shadow setting.
 class PropModel : public Component {
 public:
     std::string Kind = "Box";
@@ -21,6 +23,7 @@ public:
     glm::vec3 Size{1.0f};  // stretches the mesh (the object's scale stays free for animations)
     glm::vec3 Offset{0.0f};
     glm::vec4 Color{1.0f};
+    float Shine = -1.0f;  // glint strength; below 0 the kind decides (gold glints, the rest is matte)
 
     void Awake() override;
 

@@ -8,11 +8,13 @@ namespace tavrill {
 
 void SeaSurface::Awake() {
     _material = std::make_shared<Material>(Color);
+    _material->SetMotion(SurfaceMotion::Waves);
     auto mesh = std::make_shared<Mesh>(MeshGenerator::Icosphere(Radius, Subdivisions));
     MeshRenderer* renderer = GetComponent<MeshRenderer>();
     if (!renderer) renderer = GetGameObject()->AddComponent<MeshRenderer>();
     renderer->SetMesh(std::move(mesh));
     renderer->SetMaterial(_material);
+    renderer->SetCastsShadows(false);
 }
 
 }  // namespace tavrill

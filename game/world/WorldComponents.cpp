@@ -170,7 +170,8 @@ void RegisterScenery() {
         .TAVRILL_FIELD(PropModel, Seed)
         .TAVRILL_FIELD(PropModel, Size)
         .TAVRILL_FIELD(PropModel, Offset)
-        .TAVRILL_FIELD(PropModel, Color);
+        .TAVRILL_FIELD(PropModel, Color)
+        .TAVRILL_FIELD(PropModel, Shine);
 }
 
 void RegisterSpawner() {
