@@ -20,10 +20,13 @@ using glm::vec4;
 
 const vec4 kBark{0.45f, 0.30f, 0.19f, 1};
 const vec4 kCutWood{0.86f, 0.72f, 0.50f, 1};
-const vec4 kLeaves[3] = {{0.15f, 0.48f, 0.33f, 1}, {0.20f, 0.56f, 0.35f, 1}, {0.27f, 0.64f, 0.37f, 1}};
+const vec4 kLeaves[3] = {{0.16f, 0.52f, 0.18f, 1}, {0.24f, 0.62f, 0.21f, 1}, {0.34f, 0.72f, 0.25f, 1}};
 const vec4 kStone{0.58f, 0.58f, 0.62f, 1};
 const vec4 kDarkStone{0.45f, 0.46f, 0.52f, 1};
 const vec4 kGold{1.0f, 0.78f, 0.22f, 1};
+const vec4 kDeepGold{0.86f, 0.6f, 0.12f, 1};
+const vec4 kBrick{0.62f, 0.32f, 0.24f, 1};
+const vec4 kPlank{0.74f, 0.53f, 0.3f, 1};
 const vec4 kPaleGold{1.0f, 0.88f, 0.45f, 1};
 const vec4 kPlaster{0.95f, 0.89f, 0.78f, 1};
 const vec4 kRoof{0.83f, 0.33f, 0.27f, 1};
@@ -89,13 +92,27 @@ Mesh Rock(std::uint32_t seed) {
     return rock;
 }
 
+// A gold vein reads from afar by its colour and its crown of crystals: a
+// golden lump on a grey foot, with pointed shards standing out of it.
 Mesh GoldRock(std::uint32_t seed) {
-    Mesh rock = Rock(seed);
-    const vec3 nuggets[] = {
-        {0.18f, 0.44f, -0.10f}, {-0.22f, 0.38f, -0.12f}, {0.05f, 0.30f, -0.32f}, {-0.05f, 0.50f, 0.12f}};
-    for (int i = 0; i < 4; ++i)
-        rock.Append(Boulder(seed * 13 + i, i % 2 ? kPaleGold : kGold, 0.3f, 0),
-                    Place(nuggets[i], {0, 30.0f * i, 20}, vec3(0.17f + 0.03f * (i % 3))));
+    Mesh rock;
+    rock.Append(Boulder(seed + 7, kDarkStone, 0.4f, 0), Place({0, 0.1f, 0}, {0, 20, 0}, {0.95f, 0.3f, 0.8f}));
+    rock.Append(Boulder(seed, kDeepGold, 0.35f, 1), Place({0, 0.3f, 0}, {0, 0, 0}, {0.75f, 0.5f, 0.65f}));
+    struct Shard {
+        vec3 at, tilt;
+        float radius, height;
+    };
+    const Shard shards[] = {{{0.0f, 0.5f, 0.0f}, {0, 0, 0}, 0.11f, 0.42f},
+                            {{0.17f, 0.42f, -0.06f}, {0, 0, -28}, 0.09f, 0.32f},
+                            {{-0.18f, 0.4f, 0.02f}, {0, 0, 32}, 0.08f, 0.3f},
+                            {{0.02f, 0.4f, -0.2f}, {-30, 0, 0}, 0.07f, 0.26f},
+                            {{-0.04f, 0.42f, 0.18f}, {28, 0, 0}, 0.07f, 0.24f}};
+    for (int i = 0; i < 5; ++i) {
+        const Shard& s = shards[i];
+        rock.Append(MeshGenerator::Cone(s.radius, s.height, 5, i % 2 ? kPaleGold : kGold),
+                    Place(s.at + vec3(0, s.height * 0.4f, 0), s.tilt + vec3(0, 37.0f * i, 0)));
+    }
+    rock.JitterFaceColors(0.06f, seed);
     return rock;
 }
 
@@ -105,7 +122,9 @@ Mesh Building() {
     b.Append(MeshGenerator::Box({0.8f, 0.55f, 0.7f}, kPlaster), Place({0, 0.355f, 0}));
     // Four-sided cone turned 45 degrees is a hipped roof over the square walls.
     b.Append(MeshGenerator::Cone(0.66f, 0.42f, 4, kRoof), Place({0, 0.84f, 0}, {0, 45, 0}, {1.0f, 1.0f, 0.9f}));
-    b.Append(MeshGenerator::Box({0.11f, 0.3f, 0.11f}, kDarkStone), Place({0.22f, 0.95f, 0.12f}));
+    // The chimney: brick with a darker cap, so it reads as one from above.
+    b.Append(MeshGenerator::Box({0.12f, 0.32f, 0.12f}, kBrick), Place({0.22f, 0.95f, 0.12f}));
+    b.Append(MeshGenerator::Box({0.16f, 0.04f, 0.16f}, kDarkStone), Place({0.22f, 1.12f, 0.12f}));
     b.Append(MeshGenerator::Box({0.2f, 0.32f, 0.04f}, kWood), Place({0, 0.24f, -0.36f}));
     for (float x : {-0.26f, 0.26f})
         b.Append(MeshGenerator::Box({0.15f, 0.15f, 0.04f}, kWindow), Place({x, 0.42f, -0.36f}));
@@ -141,6 +160,21 @@ Mesh Chest() {
     }
     c.Append(MeshGenerator::Box({0.12f, 0.14f, 0.05f}, kPaleGold), Place({0, 0.32f, -0.235f}));
     c.JitterFaceColors(0.05f, 7);
+    return c;
+}
+
+Mesh Crate() {
+    Mesh c;
+    c.Append(MeshGenerator::Box({0.9f, 0.9f, 0.9f}, kPlank), Place({0, 0.45f, 0}));
+    // Dark battens round every face's rim and a diagonal brace across the front and the sides.
+    for (float y : {0.04f, 0.86f})
+        for (float z : {-0.44f, 0.44f}) c.Append(MeshGenerator::Box({0.94f, 0.09f, 0.06f}, kWood), Place({0, y, z}));
+    for (float x : {-0.44f, 0.44f})
+        for (float z : {-0.44f, 0.44f}) c.Append(MeshGenerator::Box({0.07f, 0.9f, 0.07f}, kWood), Place({x, 0.45f, z}));
+    c.Append(MeshGenerator::Box({1.12f, 0.08f, 0.04f}, kWood), Place({0, 0.45f, -0.46f}, {0, 0, 45}));
+    for (float x : {-0.46f, 0.46f})
+        c.Append(MeshGenerator::Box({0.04f, 0.08f, 1.12f}, kWood), Place({x, 0.45f, 0}, {45, 0, 0}));
+    c.JitterFaceColors(0.06f, 11);
     return c;
 }
 

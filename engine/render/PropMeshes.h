@@ -16,6 +16,8 @@ Mesh GoldRock(std::uint32_t seed = 1);
 Mesh Building();
 Mesh Gate();
 Mesh Chest();
+// A wooden supply crate, one unit on a side.
+Mesh Crate();
 // Upright disc facing -Z.
 Mesh Coin();
 }  // namespace PropMeshes

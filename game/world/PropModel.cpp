@@ -31,6 +31,8 @@ bool BuildKind(const std::string& kind, int stage, std::uint32_t seed, Mesh& out
         out = PropMeshes::Gate();
     else if (kind == "Chest")
         out = PropMeshes::Chest();
+    else if (kind == "Crate")
+        out = PropMeshes::Crate();
     else if (kind == "Coin")
         out = PropMeshes::Coin();
     else if (kind == "Box")
@@ -61,6 +63,7 @@ KindLook LookOf(const std::string& kind) {
     if (kind == "Building") return {SurfaceMotion::None, 0.0f, 0.62f};
     if (kind == "Gate") return {SurfaceMotion::None, 0.0f, 0.7f};
     if (kind == "Chest") return {SurfaceMotion::None, 0.6f, 0.45f};
+    if (kind == "Crate") return {SurfaceMotion::None, 0.0f, 0.55f};
     if (kind == "Coin") return {SurfaceMotion::None, 1.0f, 0.0f};
     return {};
 }

@@ -11,7 +11,7 @@ namespace tavrill {
 
 // Draws one of the low-poly props on its object, built from its kind:
 // "Tree" (Stage 0 full to 4 stump), "Rock", "GoldRock", "Building", "Gate",
-// "Chest", "Coin", or a plain "Box", "Cylinder", "Cone", "Sphere" in Color.
+// "Chest", "Crate", "Coin", or a plain "Box", "Cylinder", "Cone", "Sphere" in Color.
 // Props of the same kind, stage and seed share one mesh, so they draw together.
 // Trees sway; gold, coins and chests glint; the standing props (trees, rocks,
 // buildings, gates, chests) bring a blob shadow for the low shadow setting.
