@@ -1,10 +1,13 @@
 #include "game/characters/CameraController.h"
 
 #include <cmath>
+
+#include <glm/geometric.hpp>
 #include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/VirtualJoystick.h"
 #include "engine/math/MathUtil.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
@@ -20,6 +23,15 @@ namespace tavrill {
 namespace {
 
 constexpr float kCreativeBackgroundDistance = 200.0f;
+// Where the camera looks at a shown place from: higher and farther than the
+// hero's view, so a whole land fits in.
+constexpr float kShowPlaceHeight = 10.5f;
+constexpr float kShowPlaceBack = 8.0f;
+
+float Smooth(float t) {
+    t = Math::Clamp01(t);
+    return t * t * (3.0f - 2.0f * t);
+}
 
 GameObject* FindInHierarchy(GameObject& root, std::string_view name) {
     if (root.Name() == name) return &root;
@@ -138,6 +150,8 @@ void CameraController::FixedUpdate() {
     const float dt = Time::FixedDeltaTime();
     if (_isStartAnimationPlaying)
         StepStartAnimation(dt);
+    else if (_showPlace.active)
+        StepShowPlace(dt);
     else if (_isPlaying)
         Follow(dt);
 }
@@ -163,6 +177,77 @@ void CameraController::Follow(float dt) {
     Transform& t = GetTransform();
     const glm::vec3 position = Math::SmoothDamp(t.Position(), a.Position(), _velocity, SmoothTime, dt);
     t.SetPositionAndRotation(position, Math::Slerp(t.Rotation(), a.Rotation(), RotationSpeed * dt));
+}
+
+void CameraController::ShowPlace(const glm::vec3& point, const glm::vec3& up) {
+    if (_isStartAnimationPlaying) return;
+    const Transform& t = GetTransform();
+    const glm::vec3 n = glm::normalize(up);
+    // Looking the way the camera already looks, along the ground at the place.
+    glm::vec3 ahead = t.Forward() - n * glm::dot(t.Forward(), n);
+    if (glm::length(ahead) < 1e-3f) ahead = t.Up() - n * glm::dot(t.Up(), n);
+    ahead = glm::normalize(ahead);
+    _showPlace.active = true;
+    _showPlace.phase = ShowPlaceState::Phase::There;
+    _showPlace.elapsed = 0.0f;
+    _showPlace.fromPosition = t.Position();
+    _showPlace.fromRotation = t.Rotation();
+    _showPlace.toPosition = point + n * kShowPlaceHeight - ahead * kShowPlaceBack;
+    _showPlace.toRotation = Math::LookRotation(point - _showPlace.toPosition, n);
+}
+
+bool CameraController::JoystickTouched() {
+    if (!_joystick && SpawnManager) _joystick = SpawnManager->FindJoystick();
+    const VirtualJoystick* joystick = _joystick.Get();
+    return joystick && (joystick->IsDragging() || glm::length(joystick->Direction()) > joystick->DeadZone);
+}
+
+void CameraController::StepShowPlace(float dt) {
+    ShowPlaceState& s = _showPlace;
+    s.elapsed += dt;
+    if (s.phase != ShowPlaceState::Phase::Back && JoystickTouched()) {
+        s.fromPosition = GetTransform().Position();
+        s.fromRotation = GetTransform().Rotation();
+        s.phase = ShowPlaceState::Phase::Back;
+        s.elapsed = 0.0f;
+        s.backDuration = kShowPlaceSkipReturn;
+    }
+    Transform& t = GetTransform();
+    switch (s.phase) {
+        case ShowPlaceState::Phase::There: {
+            const float k = Smooth(s.elapsed / kShowPlaceTravel);
+            t.SetPositionAndRotation(Math::LerpUnclamped(s.fromPosition, s.toPosition, k),
+                                     LerpRotation(s.fromRotation, s.toRotation, k));
+            if (s.elapsed >= kShowPlaceTravel) {
+                s.phase = ShowPlaceState::Phase::Hold;
+                s.elapsed = 0.0f;
+            }
+            break;
+        }
+        case ShowPlaceState::Phase::Hold:
+            if (s.elapsed >= kShowPlaceHold) {
+                s.fromPosition = s.toPosition;
+                s.fromRotation = s.toRotation;
+                s.phase = ShowPlaceState::Phase::Back;
+                s.elapsed = 0.0f;
+                s.backDuration = kShowPlaceTravel;
+            }
+            break;
+        case ShowPlaceState::Phase::Back: {
+            GameObject* anchor = CameraReferance.Get();
+            if (!anchor || s.elapsed >= s.backDuration) {
+                if (anchor)
+                    t.SetPositionAndRotation(anchor->GetTransform().Position(), anchor->GetTransform().Rotation());
+                s.active = false;
+                _velocity = glm::vec3(0.0f);
+                break;
+            }
+            const float k = Smooth(s.elapsed / s.backDuration);
+            t.SetPositionAndRotation(Math::LerpUnclamped(s.fromPosition, anchor->GetTransform().Position(), k),
+                                     LerpRotation(s.fromRotation, anchor->GetTransform().Rotation(), k));
+            break;
+        }
+    }
 }
 
 void CameraController::ChangeSkyboxColor(bool isInEpisode, const glm::vec4& goldDungeonColor) {

@@ -14,6 +14,7 @@ class Camera;
 class CreativeController;
 class LevelController;
 class SpawnManager;
+class VirtualJoystick;
 
 // Follows the anchor node carried by the hero, so the view rides over the
 // curved planet and turns with the hero's body frame. At the start of play,
@@ -23,6 +24,9 @@ public:
     static constexpr float kStartAnimationDuration = 1.5f;
     static constexpr float kFlyInDistance = 100.0f;
     static constexpr float kSkyboxColorDuration = 0.5f;
+    static constexpr float kShowPlaceTravel = 0.8f;      // seconds of the pan there, and of the pan back
+    static constexpr float kShowPlaceHold = 1.4f;        // seconds it looks at the place
+    static constexpr float kShowPlaceSkipReturn = 0.3f;  // seconds back to the hero once the joystick is touched
 
     float SmoothTime = 0.25f;               // seconds of the position follow
     float RotationSpeed = 100.0f;           // rotation follow factor per second
@@ -51,6 +55,12 @@ public:
 
     // The fly-in's eased progress at `elapsed` seconds: smoothstep of elapsed / duration.
     static float StartAnimationProgress(float elapsed);
+    // Pans to look down at a place on the planet (a land that just opened),
+    // holds, and pans back to the hero; touching the joystick cuts it short.
+    // `up` is the ground's up there. Ignored during the fly-in.
+    void ShowPlace(const glm::vec3& point, const glm::vec3& up);
+    bool IsShowingPlace() const { return _showPlace.active; }
+
     // Screen pixels of a world point (top-left origin); z <= 0 behind the camera.
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
 
@@ -64,6 +74,20 @@ private:
     void StepStartAnimation(float dt);
     void Follow(float dt);
     void ApplyCreativeBackground();
+    void StepShowPlace(float dt);
+    bool JoystickTouched();
+
+    struct ShowPlaceState {
+        enum class Phase { There, Hold, Back };
+        bool active = false;
+        Phase phase = Phase::There;
+        float elapsed = 0.0f;
+        float backDuration = kShowPlaceTravel;
+        glm::vec3 fromPosition{0.0f}, toPosition{0.0f};
+        glm::quat fromRotation{1.0f, 0.0f, 0.0f, 0.0f}, toRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    ShowPlaceState _showPlace;
+    ObjectRef<VirtualJoystick> _joystick;
 
     glm::vec3 _velocity{0.0f};
     bool _isPlaying = false;

@@ -14,6 +14,11 @@ namespace {
 constexpr float kProbeDepth = 0.05f;  // the collider under the walking sphere
 }
 
+glm::vec3 LandSurface::CenterPoint() const {
+    const Transform& t = GetTransform();
+    return t.Position() + t.Rotation() * (SphereDirection(Latitude, Longitude) * (SphereRadius + Height));
+}
+
 void LandSurface::Awake() {
     CapPatchDesc desc;
     desc.center = SphereDirection(Latitude, Longitude);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
@@ -25,6 +26,8 @@ public:
     bool Walkable = true;  // adds the probe collider
 
     void Awake() override;
+    // The middle of the grown land's ground, in the world.
+    glm::vec3 CenterPoint() const;
 };
 
 }  // namespace tavrill

@@ -2,8 +2,15 @@
 
 #include <algorithm>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/render/ParticleBurst.h"
+#include "game/characters/CameraController.h"
 #include "game/flow/GameResources.h"
+#include "game/world/LandSurface.h"
 #include "tests/game/world/PlanetFixture.h"
 
 using namespace tavrill;
@@ -46,7 +53,9 @@ TEST(UnlockEventTest, PaidInStepsAcrossTwoVisitsItOpensItsLandShowsItsFollowUpsA
         EXPECT_TRUE(bridgeEvent.Unlocked);
         EXPECT_TRUE(guarded.IsUnlocked);
         EXPECT_TRUE(followUp.RendererObject->ActiveSelf());
-        world.game.Step(0.5);  // the land's 0.4 s growth and the event's 0.3 s fade
+        world.game.Step(0.3);
+        EXPECT_LT(guarded.GetTransform().LocalScale().x, 1.0f) << "the land waits under the sea for the camera";
+        world.game.Step(Land::kRevealRiseDelay + Land::kRevealRiseSeconds);  // the rise and the event's 0.3 s fade
         EXPECT_NEAR(guarded.GetTransform().LocalScale().x, 1.0f, 1e-4f);
         EXPECT_FALSE(bridgeEvent.GetGameObject()->ActiveSelf());
         EXPECT_TRUE(Contains(world.Saved().UnlockedLands, 4));
@@ -61,6 +70,41 @@ TEST(UnlockEventTest, PaidInStepsAcrossTwoVisitsItOpensItsLandShowsItsFollowUpsA
     EXPECT_FALSE(planet.GetUnlockEvent(1)->GetGameObject()->ActiveSelf());
     EXPECT_TRUE(planet.GetUnlockEvent(10)->RendererObject->ActiveSelf());
     EXPECT_FALSE(planet.GetLand(2)->IsUnlocked);
+}
+
+// The camera flies over to the opened land while it rises in sparks, looks,
+// and comes back to the hero; a touch of the joystick brings it back at once.
+TEST(UnlockEventTest, AnOpenedLandIsRevealedByTheCameraAndTheRevealCanBeCutShort) {
+    TempDataDir dir;
+    PlanetGame world(dir);
+    world.game.Step(2.0);  // past the fly-in
+    CameraController& camera = *GameController::Instance->CameraController();
+    Land& land = *world.Planet().GetLand(4);
+    const glm::vec3 middle = land.GetComponent<LandSurface>()->CenterPoint();
+    const float before = glm::distance(camera.GetTransform().Position(), middle);
+
+    PayWood(*world.Planet().GetUnlockEvent(1), 30);
+    EXPECT_TRUE(camera.IsShowingPlace());
+    world.game.Step(CameraController::kShowPlaceTravel + 0.1);
+    const glm::vec3 eye = camera.GetTransform().Position();
+    EXPECT_LT(glm::distance(eye, middle), std::min(before, 15.0f));
+    EXPECT_GT(glm::dot(camera.GetTransform().Forward(), glm::normalize(middle - eye)), 0.95f) << "looking at it";
+    EXPECT_GT(land.GetTransform().LocalScale().x, 0.93f) << "rising";
+    int sparks = 0;
+    for (GameObject* root : SceneManager::GetActiveScene()->RootObjects())
+        if (const ParticleBurst* burst = root->GetComponent<ParticleBurst>())
+            sparks += static_cast<int>(burst->AliveCount());
+    EXPECT_GT(sparks, 20);
+    world.game.Step(CameraController::kShowPlaceHold + CameraController::kShowPlaceTravel + 0.1);
+    EXPECT_FALSE(camera.IsShowingPlace());
+    EXPECT_NEAR(land.GetTransform().LocalScale().x, 1.0f, 1e-4f);
+
+    camera.ShowPlace(middle, glm::normalize(middle));
+    world.game.Step(0.3);
+    Input::Current().InjectKeyDown(Key::W);
+    world.game.Step(CameraController::kShowPlaceSkipReturn + 0.1);
+    EXPECT_FALSE(camera.IsShowingPlace()) << "the joystick cut the look short";
+    Input::Current().InjectKeyUp(Key::W);
 }
 
 TEST(UnlockEventTest, PartialPaymentIsRestoredAndTheLandsStayHiddenUntilPaid) {
