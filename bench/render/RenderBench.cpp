@@ -1,4 +1,6 @@
-// One frame of 2,000 props of 20 kinds on a planet plus 200 UI quads.
+// One frame of 2,000 props of 20 kinds on a planet plus 200 UI quads, lit by
+// a sun that follows the camera, with the shadow map (the default) or blob
+// shadows (the cheap setting).
 // The headless case is the renderer's own CPU work (culling, grouping,
 // sorting, the UI pass). The GL cases need a display (xvfb-run) and time the
 // wall clock of a whole frame, submission and swap: Mesa's software GL
@@ -22,7 +24,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/math/MathUtil.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshGenerator.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PropMeshes.h"
@@ -70,13 +74,20 @@ void BuildPlanet(const std::vector<MeshPtr>& kinds) {
     cam->SetTag("MainCamera");
     cam->GetTransform().SetPositionAndRotation({0, 10, -70}, Math::LookRotation(glm::vec3(0, -10, 70)));
     cam->AddComponent<Camera>();
-    GameObject::Create("Planet")->AddComponent<MeshRenderer>(
-        std::make_shared<Mesh>(MeshGenerator::Icosphere(kPlanet, 3, glm::vec4(0.3f, 0.6f, 0.9f, 1.0f))));
+    GameObject* sun = GameObject::Create("Sun");
+    sun->GetTransform().SetLocalRotation(Math::Euler({10, -40, 0}));
+    sun->AddComponent<DirectionalLight>()->SetFollowsCamera(true);
+    GameObject* planet = GameObject::Create("Planet");
+    planet
+        ->AddComponent<MeshRenderer>(
+            std::make_shared<Mesh>(MeshGenerator::Icosphere(kPlanet, 3, glm::vec4(0.3f, 0.6f, 0.9f, 1.0f))))
+        ->SetCastsShadows(false);
     for (int i = 0; i < kInstances; ++i) {
         const glm::vec3 up = Random::OnUnitSphere();
         GameObject* prop = GameObject::Create("Prop");
         prop->GetTransform().SetPositionAndRotation(up * kPlanet, Math::FromToRotation(glm::vec3(0, 1, 0), up));
         prop->AddComponent<MeshRenderer>(kinds[i % kinds.size()]);
+        prop->AddComponent<BlobShadow>()->SetRadius(0.45f);
     }
 }
 
@@ -98,6 +109,8 @@ void Report(benchmark::State& state) {
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["instances"] = stats.instances;
     state.counters["ui_commands"] = stats.uiCommands;
+    state.counters["shadow_draw_calls"] = stats.shadowDrawCalls;
+    state.counters["blob_shadows"] = stats.blobShadows;
 }
 
 double ThreadCpuSeconds() {
@@ -119,12 +132,14 @@ std::string DriverThreads() {
            "), mesa_glthread=" + EnvironmentValue("mesa_glthread", "unset");
 }
 
-void SubmitFrames(benchmark::State& state, Window* window, const std::vector<MeshPtr>& kinds) {
+void SubmitFrames(benchmark::State& state, Window* window, const std::vector<MeshPtr>& kinds,
+                  ShadowQuality shadows = ShadowQuality::Map) {
     Engine engine;
     if (window && !Renderer::Current().UseGl(*window)) {
         state.SkipWithError("GL backend did not start");
         return;
     }
+    Renderer::Current().SetShadowQuality(shadows);
     Renderer::Current().SetFrustumCulling(false);  // every instance goes out, the worst case
     BuildPlanet(kinds);
     UiBatch& ui = UiBatch::Current();
@@ -162,11 +177,22 @@ Window* BenchWindow(benchmark::State& state) {
 void BM_SubmitFrameHeadless(benchmark::State& state) { SubmitFrames(state, nullptr, TwentyKinds()); }
 BENCHMARK(BM_SubmitFrameHeadless)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// The same with blob shadows instead of the shadow map.
+void BM_SubmitFrameHeadlessBlobShadows(benchmark::State& state) {
+    SubmitFrames(state, nullptr, TwentyKinds(), ShadowQuality::Blobs);
+}
+BENCHMARK(BM_SubmitFrameHeadlessBlobShadows)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 // A whole frame through GL, swap included: wall time.
 void BM_WholeFrameGl(benchmark::State& state) {
     if (Window* window = BenchWindow(state)) SubmitFrames(state, window, TwentyKinds());
 }
 BENCHMARK(BM_WholeFrameGl)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_WholeFrameGlBlobShadows(benchmark::State& state) {
+    if (Window* window = BenchWindow(state)) SubmitFrames(state, window, TwentyKinds(), ShadowQuality::Blobs);
+}
+BENCHMARK(BM_WholeFrameGlBlobShadows)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The same draw calls and instances with little vertex work.
 void BM_WholeFrameGlSmallMeshes(benchmark::State& state) {

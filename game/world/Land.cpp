@@ -28,9 +28,9 @@ ParticleBurstSettings RevealBurst() {
     s.maxLifetime = 1.5f;
     s.gravity = 5.0f;
     s.spreadDegrees = 75.0f;
-    s.startSize = 0.45f;
-    s.startColor = {1.0f, 0.92f, 0.45f, 1.0f};
-    s.endColor = {0.55f, 1.0f, 0.5f, 0.0f};
+    s.startSize = 0.35f;
+    s.startColor = {1.0f, 0.84f, 0.3f, 1.0f};
+    s.endColor = {1.0f, 1.0f, 0.85f, 0.0f};
     return s;
 }
 }  // namespace

@@ -83,3 +83,37 @@ TEST(WindowedPlayTest, AScriptedWalkShowsThePlanetTheHeroAndTheCounters) {
     EXPECT_GT(scene, region / 2);
     std::filesystem::remove_all(dir);
 }
+
+// Standing still after the fly-in, the world keeps living: the sea heaves,
+// trees sway, the hero breathes. Two frames two seconds apart differ in the
+// view (the HUD's counters stay as they are).
+TEST(WindowedPlayTest, TwoFramesTwoSecondsApartWithNoInputDiffer) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    const auto dir = std::filesystem::temp_directory_path() / ("tavrill-alive-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto first = dir / "first.png", second = dir / "second.png";
+    {
+        std::ofstream script(dir / "still.txt");
+        script << "AT 2.5 screenshot " << first.string() << "\nAT 4.5 screenshot " << second.string() << "\n";
+    }
+    const std::string command = std::string(TAVRILL_EXECUTABLE) + " --seconds 4.6 --data-dir " +
+                                (dir / "data").string() + " --input-script " + (dir / "still.txt").string() +
+                                " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    const Picture a = Load(first.string()), b = Load(second.string());
+    ASSERT_GT(a.width, 0);
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    int changed = 0, hudChanged = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            if (Near(a.At(x, y), b.At(x, y), 6)) continue;
+            const bool hud = y < a.height * 0.14f;
+            (hud ? hudChanged : changed) += 1;
+        }
+    EXPECT_GT(changed, a.width * a.height / 200) << "the view is frozen";
+    EXPECT_LT(hudChanged, a.width * a.height / 400) << "the counters should not move while nothing happens";
+    std::filesystem::remove_all(dir);
+}
