@@ -117,6 +117,8 @@ bool Application::AttachWindow(Engine& engine, Window& window) {
         std::fprintf(stderr, "tavrill: the window has no usable OpenGL 3.3 context\n");
         return false;
     }
+    if (_options.shadows == "blobs") Renderer::Current().SetShadowQuality(ShadowQuality::Blobs);
+    if (_options.shadows == "off") Renderer::Current().SetShadowQuality(ShadowQuality::Off);
     glm::ivec2 size = window.DrawableSize();
     Screen::Current().SetScreenSize(size.x, size.y);
     if (!AudioService::Current().OpenDevice()) Log::Warning("No sound device; the game plays silently");

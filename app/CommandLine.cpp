@@ -33,7 +33,7 @@ constexpr std::size_t kQuotedValueLimit = 60;
 const char* UsageLine() {
     return "usage: tavrill [--headless] [--frames N] [--seconds S] [--seed N] [--data-dir DIR] [--log] [--dev] "
            "[--scene NAME] [--report FILE] [--screenshot FILE] [--input-script FILE] [--autoplay] "
-           "[--ad-script STEPS]";
+           "[--ad-script STEPS] [--shadows map|blobs|off]";
 }
 
 std::string DefaultDataDir() {
@@ -80,6 +80,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--input-script", [&](const std::string& v) { return !(o.inputScriptFile = v).empty(); }},
         {"--ad-script",
          [&](const std::string& v) { return !v.empty() && ParseAdScript(v) && !(o.adScript = v).empty(); }},
+        {"--shadows",
+         [&](const std::string& v) {
+             if (v != "map" && v != "blobs" && v != "off") return false;
+             o.shadows = v;
+             return true;
+         }},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

@@ -20,6 +20,7 @@ struct AppOptions {
     std::string inputScriptFile;  // `--input-script FILE`: timed joystick, key, click and screenshot lines
     bool autoplay = false;        // `--autoplay`: the soak bot steers the hero
     std::string adScript;         // `--ad-script`: what each rewarded ad does (reward, close, fail[:USD])
+    std::string shadows;          // `--shadows map|blobs|off`; empty: the renderer's default (map)
 };
 
 struct CommandLineResult {

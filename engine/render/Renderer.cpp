@@ -43,6 +43,7 @@ std::uint64_t BatchKey(std::uint32_t meshId, std::uint32_t materialId, bool cast
 
 constexpr float kShadowCasterReach = 12.0f;  // casters this far towards the light still shade the view
 constexpr float kBlobLift = 0.02f;           // over the ground, so the disc does not fight with it
+constexpr float kBlobDrift = 0.6f;           // of its radius, away from the light
 
 // Planes of the view volume as (normal, distance), normals pointing inside.
 void ExtractFrustum(const glm::mat4& m, glm::vec4 planes[6]) {
@@ -384,7 +385,7 @@ void Renderer::DrawShadowMap() {
 void Renderer::DrawBlobShadows() {
     if (_shadowQuality != ShadowQuality::Blobs || _blobs.empty()) return;
     if (!_blobMesh) {
-        Mesh disc = MeshGenerator::GradientDisc({0.0f, 0.0f, 0.05f, 0.42f}, {0.0f, 0.0f, 0.05f, 0.0f}, 20);
+        Mesh disc = MeshGenerator::GradientDisc({0.0f, 0.0f, 0.05f, 0.5f}, {0.0f, 0.0f, 0.05f, 0.0f}, 20);
         // The disc faces -Z; turned to face +Y it lies on the ground of its object.
         _blobMesh = std::make_shared<Mesh>();
         _blobMesh->Append(disc, glm::mat4_cast(Math::FromToRotation({0, 0, -1}, {0, 1, 0})));
@@ -392,8 +393,11 @@ void Renderer::DrawBlobShadows() {
     _blobInstances.clear();
     for (const BlobShadow* blob : _blobs) {
         const Transform& t = blob->GetTransform();
-        const glm::vec3 up = t.Up(), position = t.Position() + up * kBlobLift;
+        const glm::vec3 up = t.Up();
         const float radius = blob->_radius * MaxScale(t.LocalToWorldMatrix());
+        // Pushed a little the way the light goes, so it shows beside what stands on it.
+        const glm::vec3 along = _frame.lightDirection - up * glm::dot(_frame.lightDirection, up);
+        const glm::vec3 position = t.Position() + up * kBlobLift + along * (radius * kBlobDrift);
         if (Culled(position, radius)) continue;
         const glm::quat turn = t.Rotation();
         glm::mat4 model = glm::mat4_cast(turn) * glm::scale(glm::mat4(1.0f), glm::vec3(2.0f * radius));

@@ -57,7 +57,7 @@ struct KindLook {
 };
 
 KindLook LookOf(const std::string& kind) {
-    if (kind == "Tree") return {SurfaceMotion::Sway, 0.0f, 0.42f};
+    if (kind == "Tree") return {SurfaceMotion::Sway, 0.0f, 0.55f};
     if (kind == "Rock") return {SurfaceMotion::None, 0.0f, 0.5f};
     if (kind == "GoldRock") return {SurfaceMotion::None, 0.9f, 0.5f};
     if (kind == "Building") return {SurfaceMotion::None, 0.0f, 0.62f};

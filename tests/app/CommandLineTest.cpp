@@ -5,9 +5,9 @@
 using namespace tavrill;
 
 TEST(CommandLineTest, ParsesEveryFlag) {
-    auto r =
-        ParseCommandLine({"--headless", "--frames", "10", "--seconds", "2.5", "--seed", "42", "--data-dir", "/tmp/x",
-                          "--log", "--dev", "--scene", "Showcase", "--report", "r.json", "--screenshot", "s.png"});
+    auto r = ParseCommandLine({"--headless", "--frames", "10", "--seconds", "2.5", "--seed", "42", "--data-dir",
+                               "/tmp/x", "--log", "--dev", "--scene", "Showcase", "--report", "r.json", "--screenshot",
+                               "s.png", "--shadows", "blobs"});
     ASSERT_TRUE(r.error.empty()) << r.error;
     const AppOptions& o = r.options;
     EXPECT_TRUE(o.headless && o.log && o.dev);
@@ -18,6 +18,7 @@ TEST(CommandLineTest, ParsesEveryFlag) {
     EXPECT_EQ(o.scene, "Showcase");
     EXPECT_EQ(o.reportFile, "r.json");
     EXPECT_EQ(o.screenshotFile, "s.png");
+    EXPECT_EQ(o.shadows, "blobs");
 }
 
 TEST(CommandLineTest, RejectsUnknownAndMalformedFlags) {
@@ -34,6 +35,7 @@ TEST(CommandLineTest, RejectsUnknownAndMalformedFlags) {
                                                                   {"--seconds", " 2"},
                                                                   {"--frames", "1e3"},
                                                                   {"--seed", "inf"},
+                                                                  {"--shadows", "soft"},
                                                                   {"--seconds", std::string(100000, '9') + "x"},
                                                                   {std::string(100000, '-')},
                                                                   {"headless"}}) {
