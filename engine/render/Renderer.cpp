@@ -254,7 +254,10 @@ void Renderer::PrepareFrame() {
         _frame.lightDirection = glm::normalize(glm::vec3(0.4f, -0.8f, 0.45f));
     }
     _frame.shadowMap = cam.valid && _shadowQuality == ShadowQuality::Map && !_lights.empty();
-    if (_frame.shadowMap) _frame.shadowViewProjection = FitShadowMap();
+    if (_frame.shadowMap) {
+        _frame.shadowViewProjection = FitShadowMap();
+        ExtractFrustum(_frame.shadowViewProjection, _shadowFrustum);
+    }
 }
 
 // An orthographic view along the light around the slice of the view frustum
@@ -294,7 +297,10 @@ glm::mat4 Renderer::FitShadowMap() const {
 }
 
 void Renderer::CollectMeshes() {
-    for (auto& batch : _batches) batch.instances.clear();
+    for (auto& batch : _batches) {
+        batch.instances.clear();
+        batch.shadowOnlyInstances.clear();
+    }
     _transparentInstances.clear();
     _transparentItems.clear();
     const CameraState& cam = _frame.camera;
@@ -311,9 +317,15 @@ void Renderer::CollectMeshes() {
             instance.model = r->GetTransform().LocalToWorldMatrix();
         }
         const glm::vec3 center(instance.model[3]);
-        if (Culled(center, mesh->BoundingRadius() * MaxScale(instance.model))) {
+        const float radius = mesh->BoundingRadius() * MaxScale(instance.model);
+        // Out of the view but between it and the sun, a caster still throws its shadow in.
+        bool shadowOnly = false;
+        if (Culled(center, radius)) {
             ++_stats.culled;
-            continue;
+            shadowOnly = _frame.shadowMap && r->_castsShadows && !r->Transparent() &&
+                         !(_hasOccluder && BehindOccluder(center, radius)) &&
+                         SphereVisible(_shadowFrustum, center, radius);
+            if (!shadowOnly) continue;
         }
         instance.color = r->FinalColor();
         const Material* material = r->_material.get();
@@ -332,7 +344,9 @@ void Renderer::CollectMeshes() {
         batch.surface.unlit = material && material->Unlit();
         batch.surface.motion = material ? material->Motion() : SurfaceMotion::None;
         batch.surface.shine = material ? material->Shine() : 0.0f;
-        if (r->Transparent()) {
+        if (shadowOnly) {
+            batch.shadowOnlyInstances.push_back(instance);
+        } else if (r->Transparent()) {
             const float depth = glm::dot(center - cam.position, cam.forward);
             _transparentItems.push_back({depth, key, static_cast<std::uint32_t>(_transparentInstances.size())});
             _transparentInstances.push_back(instance);
@@ -369,14 +383,23 @@ bool Renderer::BehindOccluder(const glm::vec3& center, float radius) const {
 void Renderer::DrawShadowMap() {
     _backend->BeginShadowPass(_frame);
     for (const Batch& batch : _batches) {
-        if (batch.instances.empty() || !batch.castsShadows || batch.surface.unlit) continue;
-        _backend->DrawShadowCasters(batch.mesh, batch.instances, batch.surface);
+        if (!batch.castsShadows || batch.surface.unlit) continue;
+        if (batch.instances.empty() && batch.shadowOnlyInstances.empty()) continue;
+        std::span<const InstanceData> casters = batch.instances;
+        if (!batch.shadowOnlyInstances.empty()) {
+            _scratchInstances.assign(batch.instances.begin(), batch.instances.end());
+            _scratchInstances.insert(_scratchInstances.end(), batch.shadowOnlyInstances.begin(),
+                                     batch.shadowOnlyInstances.end());
+            casters = _scratchInstances;
+        }
+        _backend->DrawShadowCasters(batch.mesh, casters, batch.surface);
         ++_stats.drawCalls;
         ++_stats.shadowDrawCalls;
-        _stats.triangles += batch.mesh->TriangleCount() * batch.instances.size();
+        _stats.triangles += batch.mesh->TriangleCount() * casters.size();
         _draws.push_back({DrawRecord::Kind::ShadowCasters, batch.mesh->Id(), batch.materialId,
-                          static_cast<int>(batch.instances.size()), false, 0.0f});
+                          static_cast<int>(casters.size()), false, 0.0f});
     }
+    _scratchInstances.clear();
     _backend->EndShadowPass();
 }
 

@@ -122,6 +122,7 @@ private:
         MeshPtr mesh;
         SurfaceState surface;
         std::vector<InstanceData> instances;
+        std::vector<InstanceData> shadowOnlyInstances;  // out of the view, in the shadow map's
         std::uint32_t materialId = 0;
         bool castsShadows = true;
         std::uint64_t lastUsedFrame = 0;
@@ -174,6 +175,7 @@ private:
 
     FrameSetup _frame;
     glm::vec4 _frustum[6];
+    glm::vec4 _shadowFrustum[6];
     std::vector<Batch> _batches;
     std::unordered_map<std::uint64_t, std::size_t> _batchIndex;
     std::vector<InstanceData> _transparentInstances;

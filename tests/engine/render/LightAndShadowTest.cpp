@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -126,6 +127,29 @@ TEST_F(LightAndShadowTest, EachQualityDrawsItsOwnKindOfShadow) {
             EXPECT_EQ(seen->casters[0], hero->GetComponent<MeshRenderer>()->GetMesh()->Id());
         }
     }
+}
+
+// A tree just off the side of the view, between it and the sun, still
+// throws its shadow into the view; one behind the planet does not.
+TEST_F(LightAndShadowTest, CastersJustOutOfViewOnTheSunnySideStillCast) {
+    StandAt({0, 1, 0});
+    const auto treeMesh = std::make_shared<Mesh>(MeshGenerator::Cone(0.5f, 2.0f));
+    GameObject* aside = GameObject::Create("Tree aside");
+    const glm::vec3 right = cameraObject->GetTransform().Right();
+    aside->GetTransform().SetPosition(hero->GetTransform().Position() + right * 5.5f);
+    aside->AddComponent<MeshRenderer>(treeMesh);
+    GameObject* behind = GameObject::Create("Tree behind the planet");
+    behind->GetTransform().SetPosition({0, -20, 0});
+    behind->AddComponent<MeshRenderer>(treeMesh);
+    engine.StepFrames(1);
+    for (const auto& [meshId, count] : seen->draws) EXPECT_NE(meshId, treeMesh->Id()) << "neither is in view";
+    ASSERT_EQ(std::count(seen->casters.begin(), seen->casters.end(), treeMesh->Id()), 1);
+    const auto& draws = Renderer::Current().LastFrameDraws();
+    const auto trees = std::find_if(draws.begin(), draws.end(), [&](const DrawRecord& d) {
+        return d.kind == DrawRecord::Kind::ShadowCasters && d.meshId == treeMesh->Id();
+    });
+    ASSERT_NE(trees, draws.end());
+    EXPECT_EQ(trees->instances, 1) << "the one beside the view, not the one behind the planet";
 }
 
 // The map covers what the camera sees of the planet: the hero's spot, the
