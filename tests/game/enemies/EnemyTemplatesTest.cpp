@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/MathUtil.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/pool/ObjectPool.h"
 #include "game/characters/PlayerController.h"
 #include "game/enemies/BaseMobController.h"
@@ -59,12 +60,16 @@ TEST(EnemyTemplates, EveryKindInTheTableFightsTheHeroForTwentySecondsWithoutAFau
     const PrefabManager* table = PrefabManager::Instance.Get();
     ASSERT_NE(table, nullptr);
 
+    // Each kind meets the hero where the first did: the kinds before it may have shoved it off the mesh.
+    const glm::vec3 heroStart = hero.GetTransform().Position();
     int fought = 0;
     for (MobName name : EveryMobName()) {
         GameObject* prefab = table->GetMobPrefab(name);
         if (!prefab) continue;  // a kind with no template yet is not in the table
         SCOPED_TRACE(std::string(ToString(name)));
         ++fought;
+        hero.GetTransform().SetPosition(heroStart);
+        if (Rigidbody* body = hero.Body()) body->SetVelocity(glm::vec3(0.0f));
         test::LogCapture log(LogLevel::Warning);
         const glm::vec3 at = fixture.FromHero(7.0f);
         GameObject* object = ObjectPool::Current().Spawn(*prefab, at, Math::FromToRotation({0, 1, 0}, at));
