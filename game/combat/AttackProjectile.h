@@ -40,6 +40,7 @@ public:
     void SetGravityDirection(const glm::vec3& gravity) { _gravityDirection = gravity; }
 
     bool IsLaunched() const { return _launch; }
+    BasePlayerController* Mob() const { return _mob.Get(); }
     const glm::vec3& LaunchVelocity() const { return _projectileAttackSpeed; }
 
 private:

@@ -228,6 +228,9 @@ void BaseMobController::Step(MobStep step, bool dashing, float turnSpeed) {
         case MobStep::MoveWhileDashing:
             if (dashing) Move();
             break;
+        case MobStep::MoveOnly:
+            Move();
+            break;
     }
 }
 

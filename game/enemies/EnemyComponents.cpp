@@ -2,19 +2,32 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/nav/NavAgent.h"
 #include "game/characters/PlayerController.h"
+#include "game/enemies/AiBloomPlayerController.h"
+#include "game/enemies/AiBlossomPlayerController.h"
+#include "game/enemies/AiBombPlayerController.h"
+#include "game/enemies/AiBurrowPlayerController.h"
+#include "game/enemies/AiCactiPlayerController.h"
 #include "game/enemies/AiCactusBossPlayerController.h"
+#include "game/enemies/AiCatBoltPlayerController.h"
 #include "game/enemies/AiDogWowwowPlayerController.h"
+#include "game/enemies/AiDragonFirePlayerController.h"
 #include "game/enemies/AiDragonInfernoPlayerController.h"
+#include "game/enemies/AiGloomPlayerController.h"
+#include "game/enemies/AiGolemEarthPlayerController.h"
 #include "game/enemies/AiHermitKingPlayerController.h"
+#include "game/enemies/AiScorpionPlayerController.h"
 #include "game/enemies/AiShellPlayerController.h"
 #include "game/enemies/AiSkeletonMagePlayerController.h"
 #include "game/enemies/AiSkeletonPlayerController.h"
 #include "game/enemies/AiSnakeNagaPlayerController.h"
 #include "game/enemies/AiSnakePlayerController.h"
+#include "game/enemies/AiSporePlayerController.h"
 #include "game/enemies/AiStickmanPlayerController.h"
+#include "game/enemies/AiSunfloraPixiePlayerController.h"
 #include "game/enemies/AiTrainingDummyPlayerController.h"
 #include "game/enemies/AiWarewolfPlayerController.h"
 #include "game/enemies/AiWolfPlayerController.h"
+#include "game/enemies/AiWormPlayerController.h"
 #include "game/enemies/BestiaryGallery.h"
 #include "game/enemies/MobPose.h"
 
@@ -53,6 +66,19 @@ void RegisterKinds() {
     RegisterKind<AiShellPlayerController>("AiShellPlayerController");
     RegisterKind<AiSnakePlayerController>("AiSnakePlayerController");
     RegisterKind<AiHermitKingPlayerController>("AiHermitKingPlayerController");
+    RegisterKind<AiBurrowPlayerController>("AiBurrowPlayerController");
+    RegisterKind<AiCactiPlayerController>("AiCactiPlayerController");
+    RegisterKind<AiBloomPlayerController>("AiBloomPlayerController");
+    RegisterKind<AiBlossomPlayerController>("AiBlossomPlayerController");
+    RegisterKind<AiBombPlayerController>("AiBombPlayerController");
+    RegisterKind<AiSporePlayerController>("AiSporePlayerController");
+    RegisterKind<AiScorpionPlayerController>("AiScorpionPlayerController");
+    RegisterKind<AiCatBoltPlayerController>("AiCatBoltPlayerController");
+    RegisterKind<AiDragonFirePlayerController>("AiDragonFirePlayerController");
+    RegisterKind<AiGloomPlayerController>("AiGloomPlayerController");
+    RegisterKind<AiGolemEarthPlayerController>("AiGolemEarthPlayerController");
+    RegisterKind<AiSunfloraPixiePlayerController>("AiSunfloraPixiePlayerController");
+    RegisterKind<AiWormPlayerController>("AiWormPlayerController");
     RegisterKind<AiStickmanPlayerController>("AiStickmanPlayerController")
         .TAVRILL_FIELD(AiStickmanPlayerController, DontUseIdle)
         .TAVRILL_FIELD(AiStickmanPlayerController, AttackDistance)

@@ -74,7 +74,9 @@ public:
     }
 
     void ToIdle() { TheMachine().ChangeState(MakeIdleState()); }
-    void ToMove() { TheMachine().ChangeState(MakeMoveState()); }
+    void ToMove() {
+        if (std::unique_ptr<State> move = MakeMoveState()) TheMachine().ChangeState(std::move(move));
+    }
     void ToAttack() { TheMachine().ChangeState(MakeAttackState()); }
     void ToDead() { TheMachine().ChangeState(MakeDeadState()); }
 
@@ -96,7 +98,8 @@ public:
 
 protected:
     virtual std::unique_ptr<State> MakeIdleState() = 0;
-    virtual std::unique_ptr<State> MakeMoveState() = 0;
+    // Kinds rooted to the spot have no move state.
+    virtual std::unique_ptr<State> MakeMoveState() { return nullptr; }
     virtual std::unique_ptr<State> MakeAttackState() = 0;
     virtual std::unique_ptr<State> MakeDeadState() = 0;
 

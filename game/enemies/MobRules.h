@@ -17,6 +17,7 @@ enum class MobStep {
     SmoothTurn,        // turn the model toward the target
     MoveAndTurn,       // follow the path and turn the model along it
     MoveWhileDashing,  // follow the path while the kind's dash is on
+    MoveOnly,          // follow the path without turning the model
 };
 
 struct MobMovementRules {
@@ -27,10 +28,12 @@ struct MobMovementRules {
     bool FaceHeroWhileChasing = false;  // every frame of the chase also turns the model toward the hero
 };
 
-// Waiting: attack a hero that is near, otherwise go chasing after some think ticks.
+// Waiting: attack a hero that is near, otherwise go chasing (or, for kinds
+// rooted to the spot, attack) after some think ticks.
 struct MobIdleRules {
     bool AttackWhenNear = true;
-    int MoveOnTick = 3;
+    int MoveOnTick = 3;    // 0: never
+    int AttackOnTick = 0;  // 0: never
 };
 
 // Where a chaser heads on each think tick.

@@ -28,7 +28,11 @@ public:
             mob.ToAttack();
             return;
         }
-        if (++_tickCount == rules.MoveOnTick) mob.ToMove();
+        ++_tickCount;
+        if (_tickCount == rules.MoveOnTick)
+            mob.ToMove();
+        else if (_tickCount == rules.AttackOnTick)
+            mob.ToAttack();
     }
     void Exit() override {}
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +11,7 @@
 #include "game/characters/BaseState.h"
 #include "game/combat/AttackHelper.h"
 #include "game/enemies/MobAnimationEvents.h"
+#include "game/enemies/MobDirectionShots.h"
 #include "game/enemies/MobRules.h"
 
 namespace tavrill {
@@ -51,15 +51,9 @@ public:
     const std::vector<glm::vec3>& Directions() const { return _directions; }
 
 private:
-    // A shot event whose direction the chosen clip lacks fires nothing.
     void OnAnimationEvent(const std::string& name) {
         const MobVolleyRules& rules = TMob::kVolley;
-        for (std::size_t i = 0; i < std::size(rules.ShotEvents); ++i)
-            if (name == rules.ShotEvents[i]) {
-                if (i < _directions.size())
-                    _attackHelper->CreateAttack(_directions[i], false, rules.Bouncing, rules.ShotSpeed);
-                return;
-            }
+        if (FireDirectionShot(*_attackHelper, _directions, rules, name)) return;
         if (name == rules.EndEvent) this->_playerController->ToIdle();
     }
 
