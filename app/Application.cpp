@@ -31,6 +31,7 @@
 #include "game/GameBoot.h"
 #include "game/GameReport.h"
 #include "game/flow/GameController.h"
+#include "game/ui/PopupShowcase.h"
 
 namespace tavrill {
 
@@ -84,6 +85,15 @@ int Application::Run() {
         if (!_options.adScript.empty()) setenv("TAVRILL_AD_SCRIPT", _options.adScript.c_str(), 1);
         if (!GameBoot::Start(engine, {.dataDir = _options.dataDir, .headless = _options.headless})) return 1;
         RegisterTestbedScenes();
+        if (_options.scene == "Popups" || !_options.popup.empty()) {
+            if (!PopupShowcase::IsKnown(_options.popup)) {
+                const std::string line =
+                    Log::OneLine("tavrill: no popup named '" + _options.popup + "'", Log::kLineLimit);
+                std::fprintf(stderr, "%s; known popups: %s\n", line.c_str(), PopupShowcase::NameList().c_str());
+                return 2;
+            }
+            PopupShowcase::RegisterScene(_options.popup);
+        }
         if (!_options.scene.empty() && !SceneManager::IsRegistered(_options.scene) &&
             !Resources::HasSceneFile(_options.scene)) {
             const std::string line = Log::OneLine("tavrill: no scene named '" + _options.scene + "'", Log::kLineLimit);

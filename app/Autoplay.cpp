@@ -14,6 +14,7 @@
 #include "game/economy/EconomyUtil.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
+#include "game/ui/OpenPage.h"
 #include "game/ui/SceneSearch.h"
 #include "game/world/Episode.h"
 #include "game/world/SpawnManager.h"
@@ -269,6 +270,8 @@ std::optional<Autoplay::Plan> Autoplay::GatherPlan(const PlayerController& hero,
 void Autoplay::Think() {
     if (_engine.Now() < _nextThink) return;
     _nextThink = _engine.Now() + kThinkInterval;
+    // A page that stops the game is answered with its first choice.
+    if (OpenPage::PressFirstChoice()) return;
     GameController* game = GameController::Instance.Get();
     SpawnManager* spawner = game ? game->SpawnManager() : nullptr;
     PlayerController* hero = spawner ? spawner->InstantiatedPlayer.Get() : nullptr;

@@ -32,7 +32,7 @@ constexpr std::size_t kQuotedValueLimit = 60;
 
 const char* UsageLine() {
     return "usage: tavrill [--headless] [--frames N] [--seconds S] [--seed N] [--data-dir DIR] [--log] [--dev] "
-           "[--scene NAME] [--report FILE] [--screenshot FILE] [--input-script FILE] [--autoplay] "
+           "[--scene NAME] [--popup NAME] [--report FILE] [--screenshot FILE] [--input-script FILE] [--autoplay] "
            "[--ad-script STEPS] [--shadows map|blobs|off]";
 }
 
@@ -86,6 +86,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
              o.shadows = v;
              return true;
          }},
+        {"--popup", [&](const std::string& v) { return !(o.popup = v).empty(); }},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

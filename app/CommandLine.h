@@ -21,6 +21,7 @@ struct AppOptions {
     bool autoplay = false;        // `--autoplay`: the soak bot steers the hero
     std::string adScript;         // `--ad-script`: what each rewarded ad does (reward, close, fail[:USD])
     std::string shadows;          // `--shadows map|blobs|off`; empty: the renderer's default (map)
+    std::string popup;            // `--popup NAME`: the page the "Popups" scene opens
 };
 
 struct CommandLineResult {

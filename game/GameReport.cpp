@@ -6,6 +6,7 @@
 #include "game/progress/EpisodeDataController.h"
 #include "game/progress/Prefs.h"
 #include "game/progress/UserController.h"
+#include "game/ui/OpenPage.h"
 #include "game/ui/SceneSearch.h"
 #include "game/world/Land.h"
 #include "game/world/SpawnManager.h"
@@ -39,6 +40,15 @@ nlohmann::ordered_json HeroJson(const PlayerController& hero) {
               {"pickaxe", info.PickaxeLevel}}}};
 }
 
+// The page or popup on screen and, on the level-up page, what it offers.
+void AddPageReport(nlohmann::ordered_json& report) {
+    const std::string page = OpenPage::Name();
+    report["openPage"] = page.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(page);
+    nlohmann::ordered_json offers = nlohmann::ordered_json::array();
+    for (PowerUpType type : OpenPage::OfferedPowerUps()) offers.push_back(std::string(ToString(type)));
+    report["offeredPowerUps"] = offers;
+}
+
 }  // namespace
 
 void AddGameReport(nlohmann::ordered_json& report) {
@@ -67,6 +77,7 @@ void AddGameReport(nlohmann::ordered_json& report) {
     report["unlockEvents"] = events;
     report["user"] = StoredJson(UserController::kUserKey);
     report["episodes"] = StoredJson(EpisodeDataController::kEpisodesKey);
+    AddPageReport(report);
 }
 
 }  // namespace tavrill

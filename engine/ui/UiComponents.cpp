@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/IconAtlas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -95,6 +96,8 @@ void RegisterUiComponents() {
         .Property("outlineWidth", &Text::OutlineWidth, &Text::SetOutlineWidth);
     ComponentRegistry::Register<Button>("Button").Property("interactable", &Button::Interactable,
                                                            &Button::SetInteractable);
+    ComponentRegistry::Register<InputField>("InputField")
+        .Property("characterLimit", &InputField::CharacterLimit, &InputField::SetCharacterLimit);
     using G = CanvasGroup;
     ComponentRegistry::Register<G>("CanvasGroup")
         .Property("alpha", &G::Alpha, &G::SetAlpha)

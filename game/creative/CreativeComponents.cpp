@@ -1,4 +1,8 @@
 #include "engine/core/ComponentRegistry.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/creative/CreativeController.h"
 #include "game/creative/PowerupUICreative.h"
 
@@ -88,7 +92,16 @@ void RegisterCreativeComponents() {
         .TAVRILL_FIELD(C, EnableCustomPlayerPrefab)
         .TAVRILL_FIELD(C, CustomPlayerIndex)
         .TAVRILL_FIELD(C, CustomPlayerList);
-    ComponentRegistry::Register<PowerupUICreative>("PowerupUICreative");
+    using U = PowerupUICreative;
+    ComponentRegistry::Register<U>("PowerupUICreative")
+        .TAVRILL_FIELD(U, ScaleAnimationTime)
+        .TAVRILL_FIELD(U, GoUpAnimationTime)
+        .TAVRILL_FIELD(U, FromSizeDelta)
+        .TAVRILL_FIELD(U, CanvasGroup)
+        .TAVRILL_FIELD(U, PowerupTitle)
+        .TAVRILL_FIELD(U, PowerupImage)
+        .TAVRILL_FIELD(U, PowerupRect)
+        .TAVRILL_FIELD(U, PowerupRectCanvasGroup);
 }
 
 }  // namespace tavrill

@@ -103,6 +103,7 @@ void RegisterPlayScene() {
     ComponentRegistry::RegisterStruct<PowerUpInfo>("PowerUpInfo")
         .TAVRILL_FIELD(PowerUpInfo, Title)
         .TAVRILL_FIELD(PowerUpInfo, Sprite)
+        .TAVRILL_FIELD(PowerUpInfo, Description)
         .TAVRILL_FIELD(PowerUpInfo, Type);
     ComponentRegistry::RegisterStruct<KeyAbGoldCost>("KeyAbGoldCost")
         .TAVRILL_FIELD(KeyAbGoldCost, UnlockEventId)

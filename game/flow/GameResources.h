@@ -11,8 +11,9 @@
 namespace tavrill {
 
 struct PowerUpInfo {
-    std::string Title;   // shown on the choice card
-    std::string Sprite;  // icon name in the interface's icon atlas
+    std::string Title;        // shown on the choice card
+    std::string Sprite;       // icon name in the interface's icon atlas
+    std::string Description;  // one line under the title
     PowerUpType Type = PowerUpType::Ricochet;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/characters/CameraController.h"
@@ -13,15 +14,20 @@
 #include "game/ui/BuildingSkillUI.h"
 #include "game/ui/CostUI.h"
 #include "game/ui/DamageIndicatorUI.h"
+#include "game/ui/EndGamePage.h"
+#include "game/ui/ExperienceBarUI.h"
 #include "game/ui/GameplayUI.h"
 #include "game/ui/HPBarComponent.h"
 #include "game/ui/JoystickArea.h"
 #include "game/ui/PausePopup.h"
+#include "game/ui/PiggyBankPopup.h"
 #include "game/ui/PlayerSkillLevelPopup.h"
 #include "game/ui/PlayerSkillLevelUI.h"
 #include "game/ui/PopupController.h"
 #include "game/ui/PowerUpUI.h"
+#include "game/ui/RateUsPopup.h"
 #include "game/ui/ResourceUI.h"
+#include "game/ui/SettingsPopup.h"
 #include "game/ui/TargetIndicator.h"
 #include "game/ui/WorldCanvas.h"
 #include "game/world/SpawnManager.h"
@@ -30,13 +36,116 @@ namespace tavrill {
 
 namespace {
 
+template <class P>
+TypeRegistration<P> RegisterSwitches(const char* name) {
+    return ComponentRegistry::Register<P>(name)
+        .TAVRILL_FIELD(P, SoundToggleImage)
+        .TAVRILL_FIELD(P, SoundToggleBgImage)
+        .TAVRILL_FIELD(P, VibrationToggleImage)
+        .TAVRILL_FIELD(P, VibrationToggleBgImage)
+        .TAVRILL_FIELD(P, ToggleOnSprite)
+        .TAVRILL_FIELD(P, ToggleOffSprite)
+        .TAVRILL_FIELD(P, ToggleOnBackgroundSprite)
+        .TAVRILL_FIELD(P, ToggleOffBackgroundSprite)
+        .TAVRILL_FIELD(P, ToggleOnColor)
+        .TAVRILL_FIELD(P, ToggleOffColor)
+        .TAVRILL_FIELD(P, SoundToggleRectTransform)
+        .TAVRILL_FIELD(P, VibrationToggleRectTransform)
+        .TAVRILL_FIELD(P, CloseButton)
+        .TAVRILL_FIELD(P, SoundButton)
+        .TAVRILL_FIELD(P, VibrationButton);
+}
+
 void RegisterPopups() {
-    ComponentRegistry::Register<PopupController>("PopupController");
-    ComponentRegistry::Register<PowerUpUI>("PowerUpUI");
-    ComponentRegistry::Register<PausePopup>("PausePopup");
-    ComponentRegistry::Register<PlayerSkillLevelPopup>("PlayerSkillLevelPopup");
+    using C = PopupController;
+    ComponentRegistry::Register<C>("PopupController")
+        .TAVRILL_FIELD(C, PopupCanvas)
+        .TAVRILL_FIELD(C, DarkImage)
+        .TAVRILL_FIELD(C, RateUsPopup)
+        .TAVRILL_FIELD(C, SettingsPopup)
+        .TAVRILL_FIELD(C, PausePopup)
+        .TAVRILL_FIELD(C, PlayerSkillLevelPopup)
+        .TAVRILL_FIELD(C, PiggyBankPopup);
+    RegisterSwitches<PausePopup>("PausePopup").TAVRILL_FIELD(PausePopup, HomeButton);
+    using S = SettingsPopup;
+    RegisterSwitches<S>("SettingsPopup")
+        .TAVRILL_FIELD(S, CanvasGroup)
+        .TAVRILL_FIELD(S, DevButton)
+        .TAVRILL_FIELD(S, InputField)
+        .TAVRILL_FIELD(S, InputFieldText)
+        .TAVRILL_FIELD(S, InputFieldPlaceholder)
+        .TAVRILL_FIELD(S, LevelChangeParent)
+        .TAVRILL_FIELD(S, AbGroupText)
+        .TAVRILL_FIELD(S, NicknameText);
+    ComponentRegistry::Register<RateUsStarBehaviour>("RateUsStarBehaviour")
+        .TAVRILL_FIELD(RateUsStarBehaviour, StarId)
+        .TAVRILL_FIELD(RateUsStarBehaviour, StarImage)
+        .TAVRILL_FIELD(RateUsStarBehaviour, StarButton);
+    ComponentRegistry::Register<RateUsPopup>("RateUsPopup")
+        .TAVRILL_FIELD(RateUsPopup, _rateUsStars)
+        .TAVRILL_FIELD(RateUsPopup, _rateButton)
+        .TAVRILL_FIELD(RateUsPopup, LaterButton);
+    using K = PlayerSkillLevelPopup;
+    ComponentRegistry::Register<K>("PlayerSkillLevelPopup")
+        .TAVRILL_FIELD(K, AxeLevelText)
+        .TAVRILL_FIELD(K, PickaxeLevelText)
+        .TAVRILL_FIELD(K, StrenghtLevelText)
+        .TAVRILL_FIELD(K, AgilityLevelText)
+        .TAVRILL_FIELD(K, PowerLevelText)
+        .TAVRILL_FIELD(K, CanvasGroup)
+        .TAVRILL_FIELD(K, CloseButton);
+    using B = PiggyBankPopup;
+    ComponentRegistry::Register<B>("PiggyBankPopup")
+        .TAVRILL_FIELD(B, GoldText)
+        .TAVRILL_FIELD(B, GoldFillImage)
+        .TAVRILL_FIELD(B, ClaimButton)
+        .TAVRILL_FIELD(B, ClaimButtonText)
+        .TAVRILL_FIELD(B, ButtonAdContainer)
+        .TAVRILL_FIELD(B, CloseButton)
+        .TAVRILL_FIELD(B, _warningText)
+        .TAVRILL_FIELD(B, _warningTextRectTransform);
     ComponentRegistry::Register<TargetIndicator>("TargetIndicator").TAVRILL_FIELD(TargetIndicator, RendererObject);
     ComponentRegistry::Register<JoystickArea>("JoystickArea").TAVRILL_FIELD(JoystickArea, Joystick);
+}
+
+void RegisterPages() {
+    using U = PowerUpUI;
+    ComponentRegistry::Register<U>("PowerUpUI")
+        .TAVRILL_FIELD(U, CanvasGroup)
+        .TAVRILL_FIELD(U, SliderRectTransform1)
+        .TAVRILL_FIELD(U, SliderRectTransform2)
+        .TAVRILL_FIELD(U, SliderRectTransform3)
+        .TAVRILL_FIELD(U, PowerUpImage1)
+        .TAVRILL_FIELD(U, PowerUpImage2)
+        .TAVRILL_FIELD(U, PowerUpImage3)
+        .TAVRILL_FIELD(U, PowerUpTitle1)
+        .TAVRILL_FIELD(U, PowerUpTitle2)
+        .TAVRILL_FIELD(U, PowerUpTitle3)
+        .TAVRILL_FIELD(U, PowerUpDescription1)
+        .TAVRILL_FIELD(U, PowerUpDescription2)
+        .TAVRILL_FIELD(U, PowerUpDescription3)
+        .TAVRILL_FIELD(U, PowerUpButton1)
+        .TAVRILL_FIELD(U, PowerUpButton2)
+        .TAVRILL_FIELD(U, PowerUpButton3)
+        .TAVRILL_FIELD(U, RibbonText);
+    using X = ExperienceBarUI;
+    ComponentRegistry::Register<X>("ExperienceBarUI")
+        .TAVRILL_FIELD(X, LevelText)
+        .TAVRILL_FIELD(X, FillRectTransform)
+        .TAVRILL_FIELD(X, FillParentRectTransform)
+        .TAVRILL_FIELD(X, CanvasGroup);
+    using E = EndGamePage;
+    ComponentRegistry::Register<E>("EndGamePage")
+        .TAVRILL_FIELD(E, Canvas)
+        .TAVRILL_FIELD(E, CanvasGroup)
+        .TAVRILL_FIELD(E, TxtTitle)
+        .TAVRILL_FIELD(E, TxtGold)
+        .TAVRILL_FIELD(E, TxtKey)
+        .TAVRILL_FIELD(E, KeyImage)
+        .TAVRILL_FIELD(E, GoldParent)
+        .TAVRILL_FIELD(E, KeyParent)
+        .TAVRILL_FIELD(E, ReplayButton)
+        .TAVRILL_FIELD(E, ReplayButtonText);
 }
 
 template <class P>
@@ -185,6 +294,7 @@ void RegisterWorldBars() {
 
 void RegisterInterfaceComponents() {
     RegisterPopups();
+    RegisterPages();
     RegisterWorldBars();
     RegisterHud();
     RegisterPanels();

@@ -1,14 +1,35 @@
 #pragma once
-#include "engine/core/Component.h"
+#include <functional>
+#include <vector>
+
 #include "engine/core/Event.h"
+#include "engine/core/ObjectRef.h"
+#include "game/ui/SwitchesPopup.h"
 
 namespace tavrill {
 
-// A page that stops the game while it is open: it raises PauseLevel(true) on
-// opening and PauseLevel(false) on closing.
-class PausePopup : public Component {
+class Button;
+
+// Stops the level while it is open: the sound and vibration switches, a close
+// button and, inside a dungeon, a home button that reloads the saved level.
+class PausePopup : public SwitchesPopup {
 public:
     static inline Event<bool> PauseLevel;
+
+    ObjectRef<Button> HomeButton;
+    ObjectRef<Button> CloseButton;
+    ObjectRef<Button> SoundButton;
+    ObjectRef<Button> VibrationButton;
+
+    void Init(std::function<void()> onComplete);
+    void Awake() override;
+    void Start() override;
+    void OnCloseButtonClicked();
+    void OnHomeButtonClicked();
+
+private:
+    std::function<void()> _onComplete;
+    std::vector<Subscription> _subscriptions;
 };
 
 }  // namespace tavrill
