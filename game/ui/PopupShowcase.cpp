@@ -6,10 +6,12 @@
 #include "game/characters/PlayerController.h"
 #include "game/flow/ControllerManager.h"
 #include "game/flow/GameController.h"
+#include "game/flow/LevelController.h"
 #include "game/progress/UserController.h"
 #include "game/ui/PopupController.h"
 #include "game/ui/PowerUpUI.h"
 #include "game/ui/SceneSearch.h"
+#include "game/world/BaseEpisode.h"
 #include "game/world/SpawnManager.h"
 
 namespace tavrill {
@@ -80,6 +82,8 @@ void PopupShowcase::Open() {
     if (Popup == "PowerUp") {
         for (PowerUpUI* page : CollectInScene<PowerUpUI>()) page->OnPlayerLevelUp(hero, 1, 3, 20);
     } else if (Popup == "Win" || Popup == "Lose") {
+        if (LevelController* level = game ? game->LevelController() : nullptr)
+            if (BaseEpisode* episode = level->CurrentEpisode.Get()) episode->EarnedGold = Popup == "Win" ? 240 : 85;
         if (game) game->ChangeState(Popup == "Win" ? GameState::Win : GameState::Fail, game->Level);
     } else if (!popups) {
         return;
