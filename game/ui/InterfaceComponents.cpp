@@ -19,6 +19,7 @@
 #include "game/ui/GameplayUI.h"
 #include "game/ui/HPBarComponent.h"
 #include "game/ui/JoystickArea.h"
+#include "game/ui/PageNavigation.h"
 #include "game/ui/PausePopup.h"
 #include "game/ui/PiggyBankPopup.h"
 #include "game/ui/PlayerSkillLevelPopup.h"
@@ -104,6 +105,7 @@ void RegisterPopups() {
         .TAVRILL_FIELD(B, CloseButton)
         .TAVRILL_FIELD(B, _warningText)
         .TAVRILL_FIELD(B, _warningTextRectTransform);
+    ComponentRegistry::Register<PageNavigation>("PageNavigation");
     ComponentRegistry::Register<TargetIndicator>("TargetIndicator").TAVRILL_FIELD(TargetIndicator, RendererObject);
     ComponentRegistry::Register<JoystickArea>("JoystickArea").TAVRILL_FIELD(JoystickArea, Joystick);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "game/characters/PlayerController.h"
 #include "game/flow/GameResources.h"
@@ -115,6 +116,41 @@ TEST(LevelUpPageTest, AfterTheDungeonEpisodeFinishesALevelUpFillsTheBarAndOpensN
     EXPECT_NEAR(Bar().FillWidth(), Bar().MaxFillSize(), 1.0f) << "stays full";
     EXPECT_FALSE(Page().IsOpen());
     EXPECT_NE(State(), GameState::Paused);
+}
+
+}  // namespace
+
+namespace {
+
+void Tap(tavrill::GameHarness& game, tavrill::Key key) {
+    tavrill::Input::Current().InjectKeyDown(key);
+    game.Step(1.0 / 60.0);
+    tavrill::Input::Current().InjectKeyUp(key);
+    game.Step(1.0 / 60.0);
+}
+
+TEST(LevelUpPageTest, ArrowKeysMoveBetweenTheCardsAndEnterTakesTheChosenOne) {
+    TempDataDir dir;
+    PlanetGame world(dir);
+    world.game.Step(0.1);
+    Page().OnPlayerLevelUp(&Hero(), 1, 0, 10);
+    const std::vector<PowerUpType> offers = Page().Offers();
+    Tap(world.game, Key::Right);
+    Tap(world.game, Key::Right);
+    Tap(world.game, Key::Left);
+    Tap(world.game, Key::Enter);
+    EXPECT_EQ(Hero().PlayerInfo.PowerUpList, std::vector<PowerUpType>{offers.at(1)});
+    world.game.Step(0.3);
+    EXPECT_EQ(State(), GameState::Playing);
+
+    Tap(world.game, Key::Escape);  // on the planet: the pause popup
+    world.game.Step(0.3);
+    EXPECT_EQ(OpenPage::Name(), "PausePopup");
+    EXPECT_EQ(State(), GameState::Paused);
+    Tap(world.game, Key::Escape);  // answers it as its close button
+    world.game.Step(0.3);
+    EXPECT_EQ(OpenPage::Name(), "");
+    EXPECT_EQ(State(), GameState::Playing);
 }
 
 }  // namespace
