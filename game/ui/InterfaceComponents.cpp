@@ -12,6 +12,8 @@
 #include "game/flow/LevelController.h"
 #include "game/ui/BuildingConversionUI.h"
 #include "game/ui/BuildingSkillUI.h"
+#include "game/ui/ChestProgressUI.h"
+#include "game/ui/CollectStarUI.h"
 #include "game/ui/CostUI.h"
 #include "game/ui/DamageIndicatorUI.h"
 #include "game/ui/EndGamePage.h"
@@ -22,6 +24,7 @@
 #include "game/ui/PageNavigation.h"
 #include "game/ui/PausePopup.h"
 #include "game/ui/PiggyBankPopup.h"
+#include "game/ui/PiggyBankUI.h"
 #include "game/ui/PlayerSkillLevelPopup.h"
 #include "game/ui/PlayerSkillLevelUI.h"
 #include "game/ui/PopupController.h"
@@ -110,6 +113,20 @@ void RegisterPopups() {
     ComponentRegistry::Register<JoystickArea>("JoystickArea").TAVRILL_FIELD(JoystickArea, Joystick);
 }
 
+template <class C>
+TypeRegistration<C> RegisterChest(const char* name) {
+    return ComponentRegistry::Register<C>(name)
+        .TAVRILL_FIELD(C, FillBarParent)
+        .TAVRILL_FIELD(C, FillBar)
+        .TAVRILL_FIELD(C, CountText)
+        .TAVRILL_FIELD(C, OpenText)
+        .TAVRILL_FIELD(C, BackgroundImage)
+        .TAVRILL_FIELD(C, BackgroundFilledSprite)
+        .TAVRILL_FIELD(C, BackgroundNotFilledSprite)
+        .TAVRILL_FIELD(C, FilledColor)
+        .TAVRILL_FIELD(C, NotFilledColor);
+}
+
 void RegisterPages() {
     using U = PowerUpUI;
     ComponentRegistry::Register<U>("PowerUpUI")
@@ -136,6 +153,22 @@ void RegisterPages() {
         .TAVRILL_FIELD(X, FillRectTransform)
         .TAVRILL_FIELD(X, FillParentRectTransform)
         .TAVRILL_FIELD(X, CanvasGroup);
+    RegisterChest<StarChestUI>("StarChestUI")
+        .TAVRILL_FIELD(StarChestUI, StarChestButton)
+        .TAVRILL_FIELD(StarChestUI, CollectStarUI);
+    RegisterChest<LevelChestUI>("LevelChestUI").TAVRILL_FIELD(LevelChestUI, LevelChestButton);
+    using S = CollectStarUI;
+    ComponentRegistry::Register<S>("CollectStarUI")
+        .TAVRILL_FIELD(S, _targetTransform)
+        .TAVRILL_FIELD(S, _collectStarContainer)
+        .TAVRILL_FIELD(S, _starTransforms)
+        .TAVRILL_FIELD(S, _starText)
+        .TAVRILL_FIELD(S, _fillImageRectTransform);
+    ComponentRegistry::Register<PiggyBankUI>("PiggyBankUI")
+        .TAVRILL_FIELD(PiggyBankUI, Canvas)
+        .TAVRILL_FIELD(PiggyBankUI, CanvasGroup)
+        .TAVRILL_FIELD(PiggyBankUI, GoldText)
+        .TAVRILL_FIELD(PiggyBankUI, GoldRectTransform);
     using E = EndGamePage;
     ComponentRegistry::Register<E>("EndGamePage")
         .TAVRILL_FIELD(E, Canvas)

@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/LevelController.h"
 #include "game/progress/UserController.h"
+#include "game/ui/ChestProgressUI.h"
 #include "game/ui/EndGamePage.h"
 #include "game/ui/PopupController.h"
 #include "game/ui/SceneSearch.h"
@@ -105,5 +108,65 @@ TEST_P(WinPage, AsksForARatingFirstOnlyWhenNeverAnsweredNorAskedThisRun) {
 INSTANTIATE_TEST_SUITE_P(EndGamePageTest, WinPage,
                          ::testing::Values(RatingCase{false, false, true}, RatingCase{true, false, false},
                                            RatingCase{false, true, false}));
+
+}  // namespace
+
+namespace {
+
+struct StarCase {
+    int stars;
+    bool full;
+    float width;
+    const char* count;
+};
+
+class StarChest : public ::testing::TestWithParam<StarCase> {};
+
+TEST_P(StarChest, CountsTowardsAThousand) {
+    TempDataDir dir;
+    EndGame world(dir);
+    StarChestUI& chest = *CollectInScene<StarChestUI>().front();
+    world.User().SetStarChest(GetParam().stars);
+    EXPECT_EQ(chest.CountText->Content(), GetParam().count);
+    EXPECT_NEAR(chest.FillBar->SizeDelta().x, GetParam().width, 1e-3f);
+    EXPECT_EQ(chest.StarChestButton->Interactable(), GetParam().full);
+    EXPECT_EQ(chest.OpenText->GetGameObject()->ActiveSelf(), GetParam().full);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndGamePageTest, StarChest,
+                         ::testing::Values(StarCase{1000, true, 222.0f, "1000/1000"},
+                                           StarCase{999, false, 221.778f, "999/1000"}));
+
+struct LevelCase {
+    int level;
+    int chest;
+    const char* count;
+};
+
+class LevelChest : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(LevelChest, CountsTheLevelTowardsTheNextFive) {
+    TempDataDir dir;
+    EndGame world(dir);
+    LevelChestUI& chest = *CollectInScene<LevelChestUI>().front();
+    world.User().SetLevel(GetParam().level);
+    world.User().SetLevelChest(GetParam().chest);
+    EXPECT_EQ(chest.CountText->Content(), GetParam().count);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndGamePageTest, LevelChest,
+                         ::testing::Values(LevelCase{7, 2, "7/10"}, LevelCase{10, 5, "10/10"}));
+
+TEST(EndGamePageTest, OpeningAFullStarChestPaysItsGoldAndStartsItAgain) {
+    TempDataDir dir;
+    EndGame world(dir);
+    StarChestUI& chest = *CollectInScene<StarChestUI>().front();
+    world.User().SetStarChest(1000);
+    const int gold = world.User().GetGold();
+    chest.StarChestButton->OnClick.Raise();
+    EXPECT_GE(world.User().GetGold(), gold + 50);
+    EXPECT_LE(world.User().GetGold(), gold + 99);
+    EXPECT_EQ(chest.CountText->Content(), "0/1000");
+}
 
 }  // namespace
