@@ -270,9 +270,10 @@ std::optional<Autoplay::Plan> Autoplay::GatherPlan(const PlayerController& hero,
 void Autoplay::Think() {
     if (_engine.Now() < _nextThink) return;
     _nextThink = _engine.Now() + kThinkInterval;
+    GameController* game = GameController::Instance.Get();
+    NotePause(game);
     // A page that stops the game is answered with its first choice.
     if (OpenPage::PressFirstChoice()) return;
-    GameController* game = GameController::Instance.Get();
     SpawnManager* spawner = game ? game->SpawnManager() : nullptr;
     PlayerController* hero = spawner ? spawner->InstantiatedPlayer.Get() : nullptr;
     const Plan plan = hero ? Decide(*hero) : Idle(Activity::NoHero, "no hero in the scene");
@@ -367,8 +368,18 @@ void Autoplay::Record(const Plan& plan) {
     _plan = plan;
 }
 
+void Autoplay::NotePause(const GameController* game) {
+    if (!game || game->CurrentState() != GameState::Paused) {
+        _pausedSince.reset();
+        return;
+    }
+    if (!_pausedSince) _pausedSince = _engine.Now();
+    _longestPause = std::max(_longestPause, _engine.Now() - *_pausedSince);
+}
+
 nlohmann::ordered_json Autoplay::Report() const {
     nlohmann::ordered_json bot;
+    bot["longestPause"] = _longestPause;
     bot["activity"] = Name(_plan.activity);
     bot["detail"] = _plan.detail;
     bot["waitingFor"] = _plan.activity == Activity::Waiting ? nlohmann::ordered_json(_plan.detail) : nullptr;

@@ -16,6 +16,8 @@
 
 namespace tavrill {
 
+class GameController;
+
 class BaseBuilding;
 class PlayerController;
 class UnlockEvent;
@@ -83,6 +85,7 @@ private:
                        std::optional<ResourceType> kind = std::nullopt);
     static Plan AtBuilding(Activity activity, BaseBuilding& building, std::string detail);
     void Think();
+    void NotePause(const GameController* game);
     Plan Decide(const PlayerController& hero) const;
     std::optional<Plan> PayPlan(const glm::vec3& at, const Cost& stock) const;
     std::optional<Plan> SkillPlan(const Cost& stock) const;
@@ -113,6 +116,8 @@ private:
     Engine& _engine;
     Engine::SystemId _system = 0;
     double _nextThink = 0.0;
+    std::optional<double> _pausedSince;  // game time the level last stopped for a page
+    double _longestPause = 0.0;
 };
 
 }  // namespace tavrill
