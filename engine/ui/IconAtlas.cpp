@@ -284,19 +284,76 @@ void DrawHealth(SdfCanvas& c) {
              });
 }
 
+// Arrows to the left, the right and ahead.
+void DrawSideArrows(SdfCanvas& c) {
+    std::vector<Layer> layers;
+    Append(layers, ArrowLayers(Arrow({50, 92}, {50, 10}, 2.3f, 15, 15)));
+    Append(layers, ArrowLayers(Arrow({44, 56}, {8, 56}, 2.3f, 14, 14)));
+    Append(layers, ArrowLayers(Arrow({56, 56}, {92, 56}, 2.3f, 14, 14)));
+    Paint(c, layers);
+}
+
+// Two arrows side by side.
+void DrawTwinArrows(SdfCanvas& c) {
+    std::vector<Layer> layers;
+    Append(layers, ArrowLayers(Arrow({34, 92}, {34, 10}, 2.5f, 16, 16)));
+    Append(layers, ArrowLayers(Arrow({66, 92}, {66, 10}, 2.5f, 16, 16)));
+    Paint(c, layers);
+}
+
+// One arrow close behind the other.
+void DrawDoubleShot(SdfCanvas& c) {
+    auto place = [](Shape s) { return Rotated(std::move(s), {50, 50}, 45); };
+    std::vector<Layer> layers;
+    for (const Layer& p : ArrowLayers(Arrow({50, 94}, {50, 58}, 2.4f, 15, 15)))
+        layers.push_back({place(p.shape), p.color});
+    for (const Layer& p : ArrowLayers(Arrow({50, 46}, {50, 8}, 2.4f, 15, 15)))
+        layers.push_back({place(p.shape), p.color});
+    Paint(c, layers);
+}
+
+// Arrows ahead and behind.
+void DrawBackArrow(SdfCanvas& c) {
+    std::vector<Layer> layers;
+    Append(layers, ArrowLayers(Arrow({50, 46}, {50, 8}, 2.4f, 15, 15)));
+    Append(layers, ArrowLayers(Arrow({50, 54}, {50, 92}, 2.4f, 15, 15)));
+    Paint(c, layers);
+}
+
+// A burst: the lucky, critical hit.
+void DrawCrit(SdfCanvas& c) {
+    Paint(c, {
+                 {Rounded(Star({50, 50}, 8, 40, 18), 2), {1.0f, 0.55f, 0.1f, 1.0f}},
+                 {Rounded(Star({50, 50}, 8, 24, 11), 1), {1.0f, 0.92f, 0.35f, 1.0f}},
+             });
+}
+
+// A target hit in the middle.
+void DrawHeadShot(SdfCanvas& c) {
+    std::vector<Layer> layers{
+        {Circle({44, 56}, 34), kWhite},
+        {Ring({44, 56}, 28, 7), kRed, false},
+        {Circle({44, 56}, 10), kRed, false},
+    };
+    Append(layers, ArrowLayers(Arrow({88, 12}, {48, 52}, 2.4f, 14, 14)));
+    Paint(c, layers);
+}
+
 void DrawPanel(SdfCanvas& c) { c.Fill(Box({50, 50}, {49.5f, 49.5f}, 19), glm::vec4(1.0f), false); }
 void DrawCircle(SdfCanvas& c) { c.Fill(Circle({50, 50}, 49.5f), glm::vec4(1.0f), false); }
 
 using Drawer = void (*)(SdfCanvas&);
 constexpr std::array<Drawer, kUiIconCount> kDrawers{
-    DrawCoin,     DrawLog,         DrawStone,  DrawKey,    DrawHeart, DrawSword,  DrawShield,    DrawBow,
-    DrawAxe,      DrawPickaxe,     DrawStar,   DrawLock,   DrawGear,  DrawPause,  DrawMultishot, DrawRicochet,
-    DrawBouncing, DrawAttackSpeed, DrawDamage, DrawHealth, DrawPanel, DrawCircle,
+    DrawCoin,       DrawLog,        DrawStone,     DrawKey,         DrawHeart,    DrawSword,  DrawShield,
+    DrawBow,        DrawAxe,        DrawPickaxe,   DrawStar,        DrawLock,     DrawGear,   DrawPause,
+    DrawMultishot,  DrawRicochet,   DrawBouncing,  DrawAttackSpeed, DrawDamage,   DrawHealth, DrawSideArrows,
+    DrawTwinArrows, DrawDoubleShot, DrawBackArrow, DrawCrit,        DrawHeadShot, DrawPanel,  DrawCircle,
 };
 constexpr std::array<std::string_view, kUiIconCount> kNames{
-    "coin",     "log",          "stone",  "key",    "heart", "sword",  "shield",    "bow",
-    "axe",      "pickaxe",      "star",   "lock",   "gear",  "pause",  "multishot", "ricochet",
-    "bouncing", "attack_speed", "damage", "health", "panel", "circle",
+    "coin",        "log",         "stone",      "key",          "heart",    "sword",  "shield",
+    "bow",         "axe",         "pickaxe",    "star",         "lock",     "gear",   "pause",
+    "multishot",   "ricochet",    "bouncing",   "attack_speed", "damage",   "health", "side_arrows",
+    "twin_arrows", "double_shot", "back_arrow", "crit",         "headshot", "panel",  "circle",
 };
 
 }  // namespace

@@ -36,6 +36,12 @@ enum class UiIcon {
     AttackSpeed,
     Damage,
     Health,
+    SideArrows,
+    TwinArrows,
+    DoubleShot,
+    BackArrow,
+    Crit,
+    HeadShot,
     Panel,
     Circle,
     Count
