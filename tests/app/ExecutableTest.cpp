@@ -94,6 +94,33 @@ TEST(ExecutableTest, AnUnknownSceneOrAFolderForAScriptIsAUsageError) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(ExecutableTest, AnUnknownPopupIsAUsageErrorThatListsTheKnownOnes) {
+    auto dir = TempDir("popup");
+    const std::string data = " --headless --seconds 1 --data-dir " + (dir / "data").string();
+    const auto err = dir / "err.txt";
+    for (const char* popup : {"NoSuchPage", ""}) {
+        const std::string args = data + " --scene Popups" + (popup[0] ? " --popup " + std::string(popup) : "");
+        const int status =
+            std::system((std::string(TAVRILL_EXECUTABLE) + args + " >/dev/null 2>" + err.string()).c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2) << args;
+        std::ifstream in(err);
+        const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(line.find("PowerUp, Win, Lose, Pause, Settings, RateUs, SkillLevel, PiggyBank"), std::string::npos)
+            << line;
+    }
+    const auto report = dir / "report.json";
+    ASSERT_EQ(RunTavrill(" --headless --seconds 4 --scene Popups --popup PowerUp --data-dir " +
+                         (dir / "data").string() + " --report " + report.string()),
+              0);
+    std::ifstream in(report);
+    const nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
+    EXPECT_EQ(parsed.value("openPage", ""), "PowerUp");
+    EXPECT_EQ(parsed["offeredPowerUps"].size(), 3u);
+    EXPECT_EQ(parsed.value("gameState", ""), "Paused");
+    std::filesystem::remove_all(dir);
+}
+
 TEST(ExecutableTest, TwoRunsWithOneSeedWriteTheSameReport) {
     auto dir = TempDir("seed");
     auto run = [&](const std::string& name) {

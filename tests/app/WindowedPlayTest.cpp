@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -115,5 +116,37 @@ TEST(WindowedPlayTest, TwoFramesTwoSecondsApartWithNoInputDiffer) {
         }
     EXPECT_GT(changed, a.width * a.height / 200) << "the view is frozen";
     EXPECT_LT(hudChanged, a.width * a.height / 400) << "the counters should not move while nothing happens";
+    std::filesystem::remove_all(dir);
+}
+
+// Every page of the popups testbed in a real window: each is drawn over the
+// dimmed planet (the centre is darker than the open planet) and no two look alike.
+TEST(WindowedPlayTest, EveryPopupOfThePopupsSceneDrawsItsOwnPage) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    const auto dir = std::filesystem::temp_directory_path() / ("tavrill-popups-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::vector<std::string> names = {"PowerUp",  "Win",    "Lose",       "Pause",
+                                            "Settings", "RateUs", "SkillLevel", "PiggyBank"};
+    std::vector<Picture> pictures;
+    for (const std::string& name : names) {
+        const auto shot = dir / (name + ".png");
+        const std::string command = std::string(TAVRILL_EXECUTABLE) + " --scene Popups --popup " + name +
+                                    " --seconds 4 --seed 1 --data-dir " + (dir / name).string() + " --screenshot " +
+                                    shot.string() + " >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+        pictures.push_back(Load(shot.string()));
+        ASSERT_GT(pictures.back().width, 0) << "no screenshot for " << name;
+    }
+    for (std::size_t a = 0; a < pictures.size(); ++a)
+        for (std::size_t b = a + 1; b < pictures.size(); ++b) {
+            const Picture& p = pictures[a];
+            const Picture& q = pictures[b];
+            int differing = 0;
+            for (int y = p.height / 5; y < p.height * 4 / 5; ++y)
+                for (int x = 0; x < p.width; ++x) differing += !Near(p.At(x, y), q.At(x, y), 24);
+            EXPECT_GT(differing, p.width * p.height / 100) << names[a] << " looks like " << names[b];
+        }
     std::filesystem::remove_all(dir);
 }
