@@ -6,7 +6,9 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "game/characters/PlayerController.h"
+#include "game/creative/CreativeController.h"
 #include "game/flow/GameResources.h"
+#include "game/progress/Prefs.h"
 #include "game/progress/UserController.h"
 #include "game/ui/ExperienceBarUI.h"
 #include "game/ui/OpenPage.h"
@@ -100,6 +102,9 @@ TEST(LevelUpPageTest, TwoTapsTakeExactlyOnePowerUpStoredBeforeThePageCloses) {
     ASSERT_EQ(Hero().PlayerInfo.PowerUpList, std::vector<PowerUpType>{first});
     const std::vector<int>& saved = world.game.Registry().UserController->GetPowerupList();
     EXPECT_EQ(saved, std::vector<int>{static_cast<int>(first)}) << "saved at the tap, not after the fade";
+    const std::string stored = Prefs().GetString(UserController::kUserKey);
+    EXPECT_NE(stored.find("\"PowerupList\":[" + std::to_string(static_cast<int>(first)) + "]"), std::string::npos)
+        << "in the store before the page closes";
     EXPECT_EQ(State(), GameState::Paused) << "still fading out";
     world.game.Step(0.3);
     EXPECT_FALSE(Page().IsOpen());
@@ -151,6 +156,24 @@ TEST(LevelUpPageTest, ArrowKeysMoveBetweenTheCardsAndEnterTakesTheChosenOne) {
     world.game.Step(0.3);
     EXPECT_EQ(OpenPage::Name(), "");
     EXPECT_EQ(State(), GameState::Playing);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelUpPageTest, WithThePowerUpPageSwitchedOffALevelUpNeitherPausesNorOpensButIsCounted) {
+    TempDataDir dir;
+    PlanetGame world(dir);
+    world.game.Step(0.1);
+    CreativeController& creative = *CreativeController::Instance.Get();
+    creative.IsActive = true;
+    creative.EnableSinglePowerupPopup = false;
+    creative.EnablePowerupPopup = false;
+    Page().OnPlayerLevelUp(&Hero(), 3, 0, 40);
+    EXPECT_FALSE(Page().IsOpen());
+    EXPECT_EQ(State(), GameState::Playing);
+    EXPECT_EQ(Page().PlayerLevel(), 3);
 }
 
 }  // namespace
