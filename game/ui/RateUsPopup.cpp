@@ -14,10 +14,6 @@
 namespace tavrill {
 
 void RateUsStarBehaviour::Awake() {
-    if (!StarButton) StarButton = GetGameObject()->GetComponent<Button>();
-    if (!StarImage)
-        for (Transform* child : GetTransform().Children())
-            if (Image* lit = child->GetGameObject()->GetComponent<Image>()) StarImage = lit;
     OnClick(_subscriptions, StarButton, [this] { StarClicked.Raise(StarId); });
 }
 
@@ -41,13 +37,6 @@ void RateUsPopup::Init(std::function<void()> onComplete) {
         _userController = registry->UserController;
     }
     _onComplete = std::move(onComplete);
-    // The stars are the popup's own children, also in a copy of the template.
-    _rateUsStars.clear();
-    for (Transform* child : GetTransform().Children())
-        for (const auto& component : child->GetGameObject()->Components())
-            if (auto* star = dynamic_cast<RateUsStarBehaviour*>(component.get())) _rateUsStars.emplace_back(star);
-    // A star's id is its place among the popup's stars.
-    for (std::size_t i = 0; i < _rateUsStars.size(); ++i) _rateUsStars[i]->StarId = static_cast<int>(i) + 1;
     for (auto& star : _rateUsStars)
         if (RateUsStarBehaviour* s = star.Get())
             _subscriptions.push_back(s->StarClicked.Subscribe([this](int id) { OnRateUsStarClicked(id); }));

@@ -22,6 +22,11 @@ public:
     ObjectRef<Button> StarButton;
     Event<int> StarClicked;
 
+    RateUsStarBehaviour() = default;
+    // A copy (a popup made from its template) keeps the place and references but none of the handlers.
+    RateUsStarBehaviour(const RateUsStarBehaviour& other)
+        : Component(other), StarId(other.StarId), StarImage(other.StarImage), StarButton(other.StarButton) {}
+
     void Awake() override;
     void OnDisable() override;
     void SetLit(bool lit);
