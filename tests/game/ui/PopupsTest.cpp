@@ -126,9 +126,7 @@ TEST_P(RateUsAnswer, RecordsTheRatingAndOpensTheStoreFromFourStars) {
     EXPECT_TRUE(world.User().IsRateUsRequestedCurrentSession);
     auto& rate = Active<RateUsPopup>(world.Popups());
     ASSERT_EQ(rate._rateUsStars.size(), 5u);
-    ASSERT_TRUE(rate._rateUsStars[0]->StarButton)
-        << rate._rateUsStars[0]->StarId << " "
-        << (rate._rateUsStars[0]->GetGameObject()->GetComponent<Button>() != nullptr);
+    ASSERT_TRUE(rate._rateUsStars[0]->StarButton);
     EXPECT_FALSE(rate._rateButton->Interactable()) << "waits for a star";
     rate._rateUsStars[GetParam().stars - 1]->StarButton->OnClick.Raise();
     EXPECT_EQ(rate._rateValue, GetParam().stars);
