@@ -16,6 +16,8 @@
 #include "game/flow/LevelController.h"
 #include "game/flow/Util.h"
 #include "game/progress/UserController.h"
+#include "game/telemetry/AnalyticsController.h"
+#include "game/telemetry/QuenloAnalyticsController.h"
 #include "game/ui/PopupController.h"
 #include "game/ui/UiButtons.h"
 #include "game/ui/UiTweens.h"
@@ -108,8 +110,16 @@ void EndGamePage::ShowRateUsPopup(std::function<void()> onComplete) {
 }
 
 void EndGamePage::SendLevelEvent(int level, bool success) {
-    // The analytics controllers take the level result from here.
-    Log::Info(success ? "SendLevelSuccessEvent " : "SendLevelFailEvent ", level);
+    if (ControllerManager* registry = ControllerManager::Instance.Get()) {
+        if (QuenloAnalyticsController* quenlo = registry->QuenloAnalyticsController.Get())
+            quenlo->SendLevelEvent(level, success);
+        if (AnalyticsController* analytics = registry->AnalyticsController.Get()) {
+            if (success)
+                analytics->SendLevelSuccessEvent(level);
+            else
+                analytics->SendLevelFailEvent(level);
+        }
+    }
     LevelResultReported.Raise(level, success);
 }
 

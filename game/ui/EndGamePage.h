@@ -33,7 +33,7 @@ class EndGamePage : public Component {
 public:
     static constexpr float kDelay = 2.0f;
     static constexpr float kFadeTime = 0.25f;
-    // The level result the page reports (level id, success): where the analytics call goes.
+    // Raised with each level result the page sends to analytics (level id, success).
     static inline Event<int, bool> LevelResultReported;
 
     ObjectRef<tavrill::Canvas> Canvas;

@@ -1,11 +1,10 @@
 #include "game/ui/PopupController.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/Analytics.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/ControllerManager.h"
+#include "game/telemetry/AnalyticsController.h"
 #include "game/ui/PausePopup.h"
 #include "game/ui/PiggyBankPopup.h"
 #include "game/ui/PlayerSkillLevelPopup.h"
@@ -17,8 +16,8 @@ namespace tavrill {
 namespace {
 
 void Breadcrumb(const char* line) {
-    if (Engine::HasCurrent())
-        if (Analytics* analytics = Engine::Current().FindService<Analytics>()) analytics->LogCrashReport(line);
+    if (ControllerManager* registry = ControllerManager::Instance.Get())
+        if (AnalyticsController* analytics = registry->AnalyticsController.Get()) analytics->SendCrashlyticsLog(line);
 }
 
 template <class P>

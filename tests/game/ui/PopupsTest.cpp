@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "engine/platform/RewardedAds.h"
+#include "engine/platform/SdkLog.h"
 #include "engine/platform/StorePage.h"
+#include "engine/settings/SettingsService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -152,37 +155,37 @@ TEST(PopupsTest, LaterLeavesTheRatingUnrecorded) {
     EXPECT_TRUE(world.User().IsRateUsRequestedCurrentSession);
 }
 
-// An ad controller whose rewarded ad is ready.
-struct ReadyAds : AdvertisementController {
-    void SetReady(bool ready) { _rewardedVideoLoaded = ready; }
-};
-
 TEST(PopupsTest, PiggyBankWarnsBelowThreeHundredAndPaysTheBankAfterAWatchedAd) {
     TempDataDir dir;
     PopupGame world(dir);
-    auto* ads = static_cast<ReadyAds*>(world.game.Registry().AdvertisementController.Get());
-    ads->SetReady(true);
+    AdSimulation simulation = SettingsService::Current().Build.ads;
+    simulation.fillRate = 1.0;
+    simulation.script = "close,reward";  // the first ad is closed early, the second watched
+    RewardedAds& sdk = world.game.engine.Service<RewardedAds>();
+    sdk.Configure(simulation, 1, SdkLog());
+    world.game.Step(3.0);  // the SDK starts and loads its first ad
+    ASSERT_TRUE(world.game.Registry().AdvertisementController->IsRewardedVideoLoaded());
     world.User().SetPiggyBankGold(299);
     world.Popups().ShowPiggyBankPopup();
     world.game.Step(1.5);
     auto& piggy = Active<PiggyBankPopup>(world.Popups());
     EXPECT_EQ(piggy.GoldText->Content(), "299");
+    EXPECT_TRUE(piggy.ClaimButton->Interactable());
     piggy.OnClaimButtonClicked();
-    EXPECT_EQ(ads->ShownCount(), 0) << "no ad below 300";
+    EXPECT_FALSE(sdk.IsShowing()) << "no ad below 300";
     EXPECT_FLOAT_EQ(piggy._warningText->Color().a, 1.0f);
 
     world.User().SetPiggyBankGold(450);
     const int gold = world.User().GetGold();
     piggy.OnClaimButtonClicked();
-    EXPECT_EQ(ads->ShownCount(), 1);
+    EXPECT_TRUE(sdk.IsShowing());
     EXPECT_FALSE(piggy.ClaimButton->Interactable());
-    ads->OnRewardedAdClosed.Raise();  // closed early: nothing paid
+    world.game.Step(5.0);  // closed early: nothing paid, and the next ad loads
     EXPECT_EQ(world.User().GetPiggyBankGold(), 450);
     EXPECT_TRUE(piggy.ClaimButton->Interactable());
 
     piggy.OnClaimButtonClicked();
-    ads->OnRewardedAdRewarded.Raise();
-    ads->OnRewardedAdClosed.Raise();
+    world.game.Step(5.0);
     EXPECT_EQ(world.User().GetGold(), gold + 450);
     EXPECT_EQ(world.User().GetPiggyBankGold(), 0);
 }
