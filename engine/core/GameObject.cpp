@@ -5,6 +5,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 namespace tavrill {
@@ -156,6 +157,16 @@ GameObject* CloneHierarchy(const GameObject& original, Transform* parent, CloneM
 
 }  // namespace
 
+std::unique_ptr<Component> CopyRegisteredFields(const Component& original, std::unique_ptr<Component> fresh,
+                                                std::type_index type) {
+    const TypeInfo* info = ComponentRegistry::Find(type);
+    if (!info) return fresh;
+    for (const FieldInfo& field : info->Fields())
+        if (!info->SetField(*fresh, field.Name, info->GetField(original, field.Name)))
+            Log::Warning("Instantiate: field '", field.Name, "' of ", info->Name(), " was not copied");
+    return fresh;
+}
+
 GameObject* Instantiate(const GameObject& original, Transform* parent) {
     CloneMap map;
     std::vector<std::pair<const GameObject*, GameObject*>> pairs;
@@ -166,6 +177,7 @@ GameObject* Instantiate(const GameObject& original, Transform* parent) {
             if (component->IsDestroying()) continue;
             auto clone = component->_cloner(*component);
             clone->_cloner = component->_cloner;
+            clone->_typeId = component->_typeId;
             map.Add(component.get(), clone.get());
             copies.push_back(clone.get());
             to->Attach(std::move(clone));

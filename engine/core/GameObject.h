@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <typeindex>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -12,6 +13,13 @@ namespace tavrill {
 
 class Scene;
 void DontDestroyOnLoad(GameObject* object);
+
+
+// Copies every registered field of `original` into `fresh` (a default-made
+// component of the same type) and returns it: how a component that cannot be
+// copy-constructed is cloned.
+std::unique_ptr<Component> CopyRegisteredFields(const Component& original, std::unique_ptr<Component> fresh,
+                                                std::type_index type);
 
 class GameObject : public Object {
 public:
@@ -46,8 +54,10 @@ public:
             component->_cloner = [](const Component& c) -> std::unique_ptr<Component> {
                 return std::make_unique<T>(static_cast<const T&>(c));
             };
-        else
-            component->_cloner = [](const Component&) -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+        else  // holds something that cannot be copied (an Event, say): a fresh one gets the registered fields
+            component->_cloner = [](const Component& c) -> std::unique_ptr<Component> {
+                return CopyRegisteredFields(c, std::make_unique<T>(), typeid(T));
+            };
         component->_typeId = ComponentTypes::Id<T>();
         T* raw = component.get();
         Attach(std::move(component));

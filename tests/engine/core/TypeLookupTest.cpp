@@ -8,6 +8,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/EnabledComponents.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 
 using namespace tavrill;
@@ -29,6 +30,11 @@ struct Stone : Node {
     using Node::Node;
 };
 struct Unrelated : Component {};
+// Holds an event, so it cannot be copied: a clone is made fresh.
+struct Announcer : Node {
+    Event<int> Announced;
+    int loudness = 1;
+};
 // An interface beside Component, found by a cross cast.
 struct Clickable {
     virtual ~Clickable() = default;
@@ -188,3 +194,21 @@ TEST(EnabledComponents, WalkSurvivesChangesMadeByItsVisitor) {
 }
 
 }  // namespace
+
+TEST(TypeLookup, ACloneOfAComponentThatCannotBeCopiedKeepsItsTypeAndRegisteredFields) {
+    ComponentRegistry::Register<Announcer>("TypeLookupAnnouncer")
+        .Field("name", &Announcer::name)
+        .Field("loudness", &Announcer::loudness);
+    Engine engine;
+    GameObject* go = GameObject::Create("bell");
+    auto* original = go->AddComponent<Announcer>();
+    original->name = "bell";
+    original->loudness = 7;
+    GameObject* copy = Instantiate(*go);
+    auto* cloned = copy->GetComponent<Announcer>();
+    ASSERT_NE(cloned, nullptr);
+    EXPECT_NE(cloned, original);
+    EXPECT_EQ(cloned->name, "bell");
+    EXPECT_EQ(cloned->loudness, 7);
+    EXPECT_EQ(copy->GetComponent<Node>(), cloned);
+}
