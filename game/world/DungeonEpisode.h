@@ -32,12 +32,16 @@ private:
     void OnStateChanged(GameState state);
     void OnDungeonStarted(int dungeonNo);
     void OnDungeonFinished(int dungeonNo);
+    void FinishEpisode();
+    void RestoreCarriedState(const struct DungeonInfos& carried);
+    void StoreCarriedState();
     void RecordFinish();
     BaseDungeon* Arena(int dungeonNo) const;
     Routine OpenGateLater(ObjectRef<BaseDungeon> arena);
 
     ObjectRef<tavrill::SpawnManager> _spawnManager;
     bool _episodeStarted = false;
+    bool _episodeFinished = false;  // the win is raised once
     float _wfsOpenGate = 2.0f;
     std::vector<Subscription> _subscriptions;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/tween/Tween.h"
 #include "game/characters/CameraController.h"
 #include "game/characters/PlayerController.h"
@@ -18,9 +19,14 @@
 #include "game/flow/PrefabManager.h"
 #include "game/progress/EpisodesData.h"
 #include "game/progress/UserController.h"
+#include "game/world/BaseDungeon.h"
+#include "game/world/CreativeDungeon.h"
+#include "game/world/CreativeUnlockDungeon.h"
+#include "game/world/DungeonGold.h"
 #include "game/world/Land.h"
 #include "game/world/SeaSurface.h"
 #include "game/world/SpawnManager.h"
+#include "game/world/TeleportGateGold.h"
 #include "game/world/UnlockEvent.h"
 
 namespace tavrill {
@@ -53,6 +59,12 @@ void Episode::Awake() {
     }
     _subscriptions.push_back(
         GameController::StateChanged.Subscribe([this](GameState s, int level) { OnStateChanged(s, level); }));
+    _subscriptions.push_back(CreativeUnlockDungeon::DungeonCompleted.Subscribe(
+        [this](CreativeUnlockDungeon* d) { OnCreativeDungeonCompleted(d); }));
+    _subscriptions.push_back(
+        CreativeDungeon::DungeonCompleted.Subscribe([this](CreativeDungeon* d) { OnCreativeDungeonCompleted(d); }));
+    _subscriptions.push_back(
+        TeleportGateGold::ShowLands.Subscribe([this](DungeonGold* gold, bool show) { ShowLands(gold, show); }));
     _subscriptions.push_back(Land::LandUnlocked.Subscribe([this](Land* land) { OnLandUnlocked(land); }));
     _allDungeonsList = Dungeons;
     _unlockedLands.clear();
@@ -66,12 +78,31 @@ void Episode::Init() {
     if (position == glm::vec3(0.0f)) {
         if (!Lands.empty() && Lands[0] && Lands[0]->SpawnPoint)
             position = Lands[0]->SpawnPoint->GetTransform().Position();
+        else if (!Dungeons.empty() && Dungeons[0] && Dungeons[0]->PlayerSpawnPoint)
+            position = Dungeons[0]->PlayerSpawnPoint->GetTransform().Position();
         else
-            Log::Error("Player spawn position is not set");
+            position = FallbackSpawnPosition();
     }
     if (!_spawnManager)
         if (GameController* game = GameController::Instance.Get()) _spawnManager = game->SpawnManager();
     if (_spawnManager) _spawnManager->SpawnPlayer(position, WorldSize);
+}
+
+// A level without any spawn point puts the hero on top of its planet, not
+// inside it at the centre.
+glm::vec3 Episode::FallbackSpawnPosition() const {
+    Log::Error("Player spawn position is not set");
+    const SphereCollider* ground = EpisodeCollider.Get();
+    if (!ground) return GetTransform().Position() + glm::vec3(0.0f, 1.0f, 0.0f);
+    const float radius = ground->Radius() * ground->GetTransform().LossyScale().x;
+    return ground->GetTransform().Position() + glm::vec3(0.0f, radius + 0.5f, 0.0f);
+}
+
+void Episode::OnCreativeDungeonCompleted(BaseDungeon* dungeon) {
+    auto it = std::find(_allDungeonsList.begin(), _allDungeonsList.end(), dungeon);
+    if (it == _allDungeonsList.end()) return;
+    _allDungeonsList.erase(it);
+    if (_allDungeonsList.empty()) EpisodeFinished.Raise(EpisodeNo);
 }
 
 void Episode::LoadData(EpisodeData& data) {
@@ -177,9 +208,10 @@ void Episode::Update() {
 }
 
 bool Episode::IsNearAnyGate(const glm::vec3& heroPosition) const {
-    for (const std::vector<ObjectRef<GameObject>>* gates : {&TeleportGates, &GoldTeleportGates})
-        for (const ObjectRef<GameObject>& gate : *gates)
-            if (gate && SqrDistance(gate->GetTransform().Position(), heroPosition) < kGateSqrDistance) return true;
+    for (const ObjectRef<GameObject>& gate : TeleportGates)
+        if (gate && SqrDistance(gate->GetTransform().Position(), heroPosition) < kGateSqrDistance) return true;
+    for (const ObjectRef<TeleportGateGold>& gate : GoldTeleportGates)
+        if (gate && SqrDistance(gate->GetTransform().Position(), heroPosition) < kGateSqrDistance) return true;
     return false;
 }
 
@@ -195,16 +227,23 @@ void Episode::SaveHeroPosition() {
     Log::Info("Player position saved");
 }
 
-void Episode::ShowLands(bool show, const glm::vec4& seaColor, const glm::vec4& skyColor, int goldDungeonNo) {
+void Episode::ShowLands(DungeonGold* goldDungeon, bool show) {
     _isInGoldDungeon = !show;
     for (const ObjectRef<Land>& land : _unlockedLands)
         if (land) Tween::Scale(land->GetTransform(), show ? _oneVector : _zeroVector, kLandTweenSeconds);
-    (void)goldDungeonNo;  // the gold gates of other dungeons hide once gold dungeons come to the planet
-    for (const ObjectRef<GameObject>& gate : GoldTeleportGates)
-        if (gate && show) gate->SetActive(true);
+    const int enteredNo = goldDungeon ? goldDungeon->DungeonNo : -1;
+    for (const ObjectRef<TeleportGateGold>& gate : GoldTeleportGates) {
+        if (!gate) continue;
+        const bool otherDungeon = !gate->DungeonGold || gate->DungeonGold->DungeonNo != enteredNo;
+        if (show)
+            gate->GetGameObject()->SetActive(true);
+        else if (otherDungeon)
+            gate->GetGameObject()->SetActive(false);
+    }
+    const glm::vec4 skyColor = goldDungeon ? goldDungeon->DungeonGoldSkyBoxColor : glm::vec4(0.0f);
     if (SeaMaterial) {
         MaterialPtr sea = SeaMaterial;
-        glm::vec4 target = show ? SeaMaterialDefaultColor : seaColor;
+        const glm::vec4 target = show || !goldDungeon ? SeaMaterialDefaultColor : goldDungeon->DungeonGoldSeaColor;
         Tween::To<glm::vec4>(
             this, [sea] { return sea->GetColor(); }, [sea](const glm::vec4& c) { sea->SetColor(c); }, target,
             kColourTweenSeconds);

@@ -14,6 +14,8 @@ namespace tavrill {
 class BaseBuilding;
 class BaseDungeon;
 class CreativeController;
+class DungeonGold;
+class TeleportGateGold;
 class GameObject;
 class Land;
 class LevelController;
@@ -35,9 +37,8 @@ public:
     std::vector<ObjectRef<BaseBuilding>> Buildings;
     std::vector<ObjectRef<UnlockEvent>> UnlockEvents;
     ObjectRef<PlayerController> InstantiatedPlayer;  // not read: the spawner's hero is used
-    // Gate places; the gates themselves stand there once dungeons come to the planet.
     std::vector<ObjectRef<GameObject>> TeleportGates;
-    std::vector<ObjectRef<GameObject>> GoldTeleportGates;
+    std::vector<ObjectRef<TeleportGateGold>> GoldTeleportGates;
     ObjectRef<SeaSurface> Sea;  // owns the sea material
     MaterialPtr SeaMaterial;
     glm::vec4 SeaMaterialDefaultColor{0.16f, 0.45f, 0.78f, 1.0f};
@@ -53,7 +54,8 @@ public:
     UnlockEvent* GetUnlockEvent(int id) const;
 
     // Switches the planet's look when the hero enters (show false) or leaves (show true) a gold dungeon.
-    void ShowLands(bool show, const glm::vec4& seaColor, const glm::vec4& skyColor, int goldDungeonNo);
+    void ShowLands(DungeonGold* goldDungeon, bool show);
+    bool IsInGoldDungeon() const { return _isInGoldDungeon; }
 
     BaseBuilding* ShownBuilding() const { return _shownBuilding.Get(); }
     const std::vector<ObjectRef<Land>>& UnlockedLands() const { return _unlockedLands; }
@@ -67,6 +69,8 @@ public:
 private:
     void OnStateChanged(GameState state, int level);
     void OnLandUnlocked(Land* land);
+    void OnCreativeDungeonCompleted(BaseDungeon* dungeon);
+    glm::vec3 FallbackSpawnPosition() const;
     Routine PanelRoutine();
     void BuildingStep(const glm::vec3& heroPosition);
     void UnlockEventStep(const glm::vec3& heroPosition);

@@ -41,7 +41,7 @@ void Land::Awake() {
     if (!UnlockEvent) return;
     _unlockCompleted =
         UnlockEvent::UnlockCompleted.Subscribe([this](tavrill::UnlockEvent* e) { OnUnlockCompleted(e); });
-    if (!IsUnlocked) GetTransform().SetLocalScale(glm::vec3(0.0f));
+    GetTransform().SetLocalScale(glm::vec3(0.0f));
 }
 
 void Land::OnUnlockCompleted(tavrill::UnlockEvent* completed) {

@@ -1,5 +1,7 @@
 #include "game/world/SpawnManager.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "engine/assets/Resources.h"
@@ -23,6 +25,8 @@
 #include "game/progress/UserController.h"
 #include "game/world/BaseDungeon.h"
 #include "game/world/BaseEpisode.h"
+#include "game/world/DungeonGold.h"
+#include "game/world/DungeonWave.h"
 #include "game/world/GravityAttractor.h"
 #include "game/world/Land.h"
 
@@ -39,7 +43,15 @@ void SpawnManager::Awake() {
     _subscriptions.push_back(BaseMobController::GoldDropped.Subscribe([this](const MobGoldDrop& drop) {
         SpawnGolds(drop.Amount, drop.SpawnCount, drop.TotalExperience, drop.Position, drop.Rotation);
     }));
+    _subscriptions.push_back(DungeonGold::DungeonGoldWaveEnd.Subscribe([this](int) { ClearPools(); }));
+    _subscriptions.push_back(DungeonGold::DungeonGoldEvent.Subscribe([this](DungeonGold*, bool start) {
+        if (!start) ClearPools();
+    }));
 }
+
+// Parked instances are destroyed, so a long stay in a gold dungeon does not
+// keep every enemy and coin it ever made.
+void SpawnManager::ClearPools() { ObjectPool::Current().ClearAll(); }
 
 void SpawnManager::OnDestroy() {
     _subscriptions.clear();
@@ -119,7 +131,8 @@ void SpawnManager::OnMobDead(BasePlayerController* mob) {
     BaseDungeon* dungeon = _currentDungeon.Get();
     if (!dungeon || !dungeon->EndDungeon()) return;
     CollectGolds();
-    _currentDungeon.Reset();
+    // A wave or gold dungeon stays current: its next wave spawns into it.
+    if (!dynamic_cast<DungeonWave*>(dungeon) && !dynamic_cast<DungeonGold*>(dungeon)) _currentDungeon.Reset();
 }
 
 void SpawnManager::StopListening(BasePlayerController* mob) {
@@ -137,13 +150,67 @@ void SpawnManager::SpawnMobs(BaseDungeon* dungeon) {
     ActiveMobList.clear();
     if (dungeon)
         for (const MobInfo& info : dungeon->MobInfos) {
-            if (!info.Prefab || !info.SpawnPoint) {
-                Log::Warning("SpawnManager: dungeon ", dungeon->DungeonNo, " names an enemy without template or point");
+            GameObject* prefab = MobPrefab(info.Prefab.Get(), info.Name);
+            if (!prefab) continue;
+            if (!info.SpawnPoint) {
+                Log::Warning("SpawnManager: dungeon ", dungeon->DungeonNo, " names an enemy without a point");
                 continue;
             }
             const glm::vec3 at = info.SpawnPoint->GetTransform().Position();
-            SpawnMob(at, CalculateRotation(at), *info.Prefab, dungeon, info.Power);
+            SpawnMob(at, CalculateRotation(at), *prefab, dungeon, info.Power);
         }
+    MobCountChanged.Raise(static_cast<int>(ActiveMobList.size()));
+}
+
+GameObject* SpawnManager::MobPrefab(GameObject* prefab, MobName name) {
+    if (prefab) return prefab;
+    if (_prefabManager)
+        if (GameObject* registered = _prefabManager->GetMobPrefab(name)) return registered;
+    if (std::find(_kindsWithoutTemplate.begin(), _kindsWithoutTemplate.end(), name) == _kindsWithoutTemplate.end()) {
+        _kindsWithoutTemplate.push_back(name);
+        Log::Warning("SpawnManager: no template for the enemy kind ", ToString(name), "; it is left out");
+    }
+    return nullptr;
+}
+
+void SpawnManager::SpawnWaveMobs(DungeonWave* dungeon) {
+    Log::Info("Spawn Wave Mobs");
+    if (!dungeon) return;
+    _currentDungeon.Reset(dungeon);
+    std::vector<std::pair<GameObject*, float>> mobs;
+    const int index = dungeon->CurrentWaveIndex;
+    if (index >= 0 && index < dungeon->WaveCount())
+        for (const DungeonWave::WaveMobInfo& info : dungeon->WaveInfos[index].MobInfos)
+            if (GameObject* prefab = MobPrefab(info.Prefab.Get(), info.Name)) mobs.emplace_back(prefab, info.Power);
+    SpawnAtRandomPoints(dungeon, dungeon->SpawnPoints, mobs, "wave arena");
+}
+
+void SpawnManager::SpawnGoldDungeonMobs(DungeonGold* dungeon) {
+    if (!dungeon) return;
+    _currentDungeon.Reset(dungeon);
+    std::vector<std::pair<GameObject*, float>> mobs;
+    for (const ObjectRef<GameObject>& prefab : dungeon->SelectedMobs)
+        if (prefab) mobs.emplace_back(prefab.Get(), dungeon->CurrentPower);
+    SpawnAtRandomPoints(dungeon, dungeon->SpawnPoints, mobs, "gold dungeon");
+}
+
+void SpawnManager::SpawnAtRandomPoints(BaseDungeon* dungeon, const std::vector<ObjectRef<GameObject>>& points,
+                                       const std::vector<std::pair<GameObject*, float>>& mobs, const char* arenaKind) {
+    std::vector<GameObject*> candidates;
+    for (const ObjectRef<GameObject>& point : points)
+        if (point) candidates.push_back(point.Get());
+    std::size_t placed = 0;
+    for (const auto& [prefab, power] : mobs) {
+        if (candidates.empty()) break;
+        const int pick = Random::Range(0, static_cast<int>(candidates.size()));
+        const glm::vec3 at = candidates[pick]->GetTransform().Position();
+        candidates.erase(candidates.begin() + pick);
+        SpawnMob(at, CalculateRotation(at), *prefab, dungeon, power);
+        ++placed;
+    }
+    if (placed < mobs.size())
+        Log::Warning("SpawnManager: the ", arenaKind, " '", dungeon->GetGameObject()->Name(), "' (", dungeon->DungeonNo,
+                     ") has ", placed, " spawn points for ", mobs.size(), " enemies; the rest are left out");
     MobCountChanged.Raise(static_cast<int>(ActiveMobList.size()));
 }
 

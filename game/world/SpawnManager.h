@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Routine.h"
+#include "game/flow/GameEnums.h"
 
 namespace tavrill {
 
@@ -17,6 +18,8 @@ class BaseDungeon;
 class BaseMobController;
 class BasePlayerController;
 class CreativeController;
+class DungeonGold;
+class DungeonWave;
 class GameObject;
 class Gold;
 class GravityAttractor;
@@ -60,6 +63,12 @@ public:
 
     // The dungeon's fixed enemies, each at its spawn point; the dungeon becomes the current one.
     void SpawnMobs(BaseDungeon* dungeon);
+    // The wave dungeon's current wave, each enemy at a distinct random spawn point; the living stay.
+    void SpawnWaveMobs(DungeonWave* dungeon);
+    // The gold dungeon's selected enemies, each at a distinct random spawn point, with its current power.
+    void SpawnGoldDungeonMobs(DungeonGold* dungeon);
+    // The template of an enemy: the one named, else the registry's for its kind; none is logged once per kind.
+    GameObject* MobPrefab(GameObject* prefab, MobName name);
     BaseMobController* SpawnMob(const glm::vec3& position, const glm::quat& rotation, GameObject& prefab,
                                 BaseDungeon* dungeon, float power);
     // Every living enemy back to the pool at once.
@@ -85,6 +94,10 @@ public:
 
 private:
     void OnLandUnlocked(Land* land);
+    // Spawns each template at a distinct random point of `points`; what does not fit is logged once.
+    void SpawnAtRandomPoints(BaseDungeon* dungeon, const std::vector<ObjectRef<GameObject>>& points,
+                             const std::vector<std::pair<GameObject*, float>>& mobs, const char* arenaKind);
+    void ClearPools();
     void OnMobDead(BasePlayerController* mob);
     void StopListening(BasePlayerController* mob);
     Transform* Container() const;
@@ -103,6 +116,7 @@ private:
     float _wfsGoldEarn = 1.0f;  // seconds before dropped gold flies to the hero
     // Pickups sent to the hero and not yet arrived: still the spawner's to return.
     std::vector<ObjectRef<tavrill::Gold>> _flyingGoldList;
+    std::vector<MobName> _kindsWithoutTemplate;  // each told once
     std::vector<Subscription> _subscriptions;
     Subscription _heroDead;
 };

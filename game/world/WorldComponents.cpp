@@ -12,11 +12,16 @@
 #include "game/ui/TargetIndicator.h"
 #include "game/world/ArenaGround.h"
 #include "game/world/BaseDungeon.h"
+#include "game/world/CreativeDungeon.h"
+#include "game/world/CreativeUnlockDungeon.h"
 #include "game/world/Dungeon.h"
 #include "game/world/DungeonEpisode.h"
 #include "game/world/DungeonEvent.h"
 #include "game/world/DungeonGate.h"
+#include "game/world/DungeonGateCreative.h"
 #include "game/world/DungeonGateOutsideEventListener.h"
+#include "game/world/DungeonGold.h"
+#include "game/world/DungeonWave.h"
 #include "game/world/Episode.h"
 #include "game/world/GravityAttractor.h"
 #include "game/world/Land.h"
@@ -27,6 +32,7 @@
 #include "game/world/SpawnManager.h"
 #include "game/world/SpawnPosition.h"
 #include "game/world/TeleportGate.h"
+#include "game/world/TeleportGateGold.h"
 #include "game/world/UnlockEvent.h"
 
 namespace tavrill {
@@ -139,6 +145,76 @@ void RegisterDungeons() {
         .TAVRILL_FIELD(TeleportGate, KeyImage);
 }
 
+void RegisterWaveDungeons() {
+    using WM = DungeonWave::WaveMobInfo;
+    ComponentRegistry::RegisterStruct<WM>("WaveMobInfo")
+        .TAVRILL_FIELD(WM, name)
+        .TAVRILL_FIELD(WM, Prefab)
+        .TAVRILL_FIELD(WM, Name)
+        .TAVRILL_FIELD(WM, Power);
+    using WI = DungeonWave::WaveInfo;
+    ComponentRegistry::RegisterStruct<WI>("WaveInfo")
+        .TAVRILL_FIELD(WI, name)
+        .TAVRILL_FIELD(WI, Index)
+        .TAVRILL_FIELD(WI, WaveTime)
+        .TAVRILL_FIELD(WI, MobInfos);
+    using W = DungeonWave;
+    ComponentRegistry::Register<W>("DungeonWave")
+        .TAVRILL_FIELD(W, PlayerSpawnPoint)
+        .TAVRILL_FIELD(W, DungeonEpisodeNo)
+        .TAVRILL_FIELD(W, DungeonNo)
+        .TAVRILL_FIELD(W, DungeonGateStart)
+        .TAVRILL_FIELD(W, DungeonGateEnd)
+        .TAVRILL_FIELD(W, WaveInfos)
+        .TAVRILL_FIELD(W, SpawnPoints);
+    using GW = DungeonGold::WaveInfo;
+    ComponentRegistry::RegisterStruct<GW>("GoldWaveInfo")
+        .TAVRILL_FIELD(GW, WaveWaitTime)
+        .TAVRILL_FIELD(GW, WaveMobCount)
+        .TAVRILL_FIELD(GW, SelectableMobs);
+    using G = DungeonGold;
+    ComponentRegistry::Register<G>("DungeonGold")
+        .TAVRILL_FIELD(G, PlayerSpawnPoint)
+        .TAVRILL_FIELD(G, DungeonEpisodeNo)
+        .TAVRILL_FIELD(G, DungeonNo)
+        .TAVRILL_FIELD(G, Wave)
+        .TAVRILL_FIELD(G, SpawnPoints)
+        .TAVRILL_FIELD(G, CurrentWaveIndex)
+        .TAVRILL_FIELD(G, DungeonGoldSeaColor)
+        .TAVRILL_FIELD(G, DungeonGoldSkyBoxColor);
+    using T = TeleportGateGold;
+    ComponentRegistry::Register<T>("TeleportGateGold")
+        .TAVRILL_FIELD(T, GoldImageCanvas)
+        .TAVRILL_FIELD(T, TeleportImage)
+        .TAVRILL_FIELD(T, GoldSprite)
+        .TAVRILL_FIELD(T, HomeSprite)
+        .TAVRILL_FIELD(T, DungeonGold);
+}
+
+void RegisterCreativeDungeons() {
+    using C = CreativeDungeon;
+    ComponentRegistry::Register<C>("CreativeDungeon")
+        .TAVRILL_FIELD(C, PlayerSpawnPoint)
+        .TAVRILL_FIELD(C, DungeonEpisodeNo)
+        .TAVRILL_FIELD(C, SpawnPositions)
+        .TAVRILL_FIELD(C, MobName);
+    using U = CreativeUnlockDungeon;
+    ComponentRegistry::Register<U>("CreativeUnlockDungeon")
+        .TAVRILL_FIELD(U, PlayerSpawnPoint)
+        .TAVRILL_FIELD(U, DungeonEpisodeNo)
+        .TAVRILL_FIELD(U, DungeonNo)
+        .TAVRILL_FIELD(U, MobInfos)
+        .TAVRILL_FIELD(U, UnlockEvent)
+        .TAVRILL_FIELD(U, InsideDungeonEvent)
+        .TAVRILL_FIELD(U, DungeonGate)
+        .TAVRILL_FIELD(U, RequiredUnlockAreaId);
+    using G = DungeonGateCreative;
+    ComponentRegistry::Register<G>("DungeonGateCreative")
+        .TAVRILL_FIELD(G, BoxCollider)
+        .TAVRILL_FIELD(G, Animator)
+        .TAVRILL_FIELD(G, OutsideEventListener);
+}
+
 void RegisterScenery() {
     ComponentRegistry::Register<LandSurface>("LandSurface")
         .TAVRILL_FIELD(LandSurface, Latitude)
@@ -191,6 +267,8 @@ void RegisterWorldComponents() {
     RegisterPlanet();
     RegisterScenery();
     RegisterDungeons();
+    RegisterWaveDungeons();
+    RegisterCreativeDungeons();
     RegisterSpawner();
 }
 
