@@ -60,8 +60,27 @@ void LevelController::LoadLevel(const std::string& loadWorldName) {
     Log::Info("Load Str: ", path);
     std::string failure;
     GameObject* levelTemplate = Resources::Get().Load(path, failure);
-    if (!levelTemplate) return FailLevel(failure);
+    if (!levelTemplate) {
+        // A missing dungeon falls back to its own planet, a missing planet to the one before.
+        const int planet = _userController ? std::max(1, _userController->GetEpisodeNo()) : 1;
+        const bool dungeon = loadWorldName.find("Dungeon") != std::string::npos;
+        const int fallback = dungeon ? planet : planet - 1;
+        Log::Error("The level '", path, "' cannot be loaded (", failure, "); falling back to an earlier planet");
+        return LoadFallbackPlanet(fallback);
+    }
     BuildFromTemplate(*levelTemplate, DataFileLabel(path));
+}
+
+// The last planet below the missing one that loads; the record is left as it
+// is, so nothing the player earned is lost.
+void LevelController::LoadFallbackPlanet(int episodeNo) {
+    std::string failure = "no planet below it";
+    for (int no = std::max(1, episodeNo); no >= 1; --no) {
+        const std::string path = std::string(kLevelFolder) + LevelName(false, no, 1);
+        GameObject* levelTemplate = Resources::Get().Load(path, failure);
+        if (levelTemplate) return BuildFromTemplate(*levelTemplate, DataFileLabel(path));
+    }
+    FailLevel(failure);
 }
 
 void LevelController::BuildFromTemplate(const GameObject& levelTemplate, const std::string& source) {
@@ -82,10 +101,13 @@ void LevelController::FailLevel(const std::string& failure) {
 void LevelController::LoadEpisodeData(BaseEpisode& episode) {
     EpisodeData* data =
         _episodeDataController ? _episodeDataController->GetEpisodeDataFromNo(episode.EpisodeNo) : nullptr;
-    if (data)
-        episode.LoadData(*data);
-    else
+    if (!data) {
         Log::Warning("Couldn't load episode data: ", episode.EpisodeNo);
+        // A planet the player reached after the first gets its own record, so its progress is kept.
+        if (_episodeDataController && episode.EpisodeType == EpisodeType::Normal && episode.EpisodeNo > MAX_EPISODE)
+            data = &_episodeDataController->AddEpisodeData(episode.EpisodeNo);
+    }
+    if (data) episode.LoadData(*data);
 }
 
 }  // namespace tavrill

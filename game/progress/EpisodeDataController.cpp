@@ -64,6 +64,15 @@ EpisodeData* EpisodeDataController::GetEpisodeDataFromNo(int episodeNo) {
     return nullptr;
 }
 
+EpisodeData& EpisodeDataController::AddEpisodeData(int episodeNo) {
+    if (EpisodeData* existing = GetEpisodeDataFromNo(episodeNo)) return *existing;
+    EpisodeData fresh = EpisodesData::CreateNew(1).Episodes.front();
+    fresh.EpisodeNo = episodeNo;
+    _episodesData.Episodes.push_back(std::move(fresh));
+    SaveEpisode();
+    return _episodesData.Episodes.back();
+}
+
 int EpisodeDataController::CurrentEpisodeNo() const {
     GameController* game = GameController::Instance.Get();
     LevelController* level = game ? game->LevelController() : nullptr;

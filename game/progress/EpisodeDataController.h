@@ -31,6 +31,8 @@ public:
     void Init();
 
     EpisodeData* GetEpisodeDataFromNo(int episodeNo);
+    // A planet reached beyond the ones a new store holds gets its own fresh record, saved at once.
+    EpisodeData& AddEpisodeData(int episodeNo);
     ConversionModel* GetBuildingConversionData(int buildingId);
     void SaveEpisode();
     const EpisodesData& Data() const { return _episodesData; }

@@ -14,6 +14,9 @@ void DungeonWave::Awake() {
     if (DungeonGateStart)
         _subscriptions.push_back(DungeonGateStart->DungeonGateEvent.Subscribe([this] { StartDungeon(); }));
     _canStartNewWave = false;
+    // An arena made while the level already plays (a test bed, a late spawn) runs its timers at once.
+    GameController* game = GameController::Instance.Get();
+    _playing = game && game->CurrentState() == GameState::Playing;
 }
 
 void DungeonWave::OnDestroy() {

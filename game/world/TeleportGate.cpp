@@ -23,9 +23,14 @@ void TeleportGate::OnTriggerEnter(Collider&) {
 void TeleportGate::OnTriggerStay(Collider&) {
     if (_teleportCalled || Time::Now() - _triggerEnterTime <= WaitTime) return;
     _teleportCalled = true;
-    if (TeleportGateType != TeleportGateType::DungeonEpisode) return;
     GameController* game = GameController::Instance.Get();
     if (!game) return;
+    if (TeleportGateType == TeleportGateType::Episode) {
+        // The way on to the next planet: the hero starts there at its spawn point.
+        if (_userController) _userController->SetLastLandPosition(glm::vec3(0.0f));
+        game->LoadLevel(false, EpisodeNo, 1, glm::vec3(0.0f));
+        return;
+    }
     const glm::vec3 back = LandPosition ? LandPosition->GetTransform().Position() : GetTransform().Position();
     game->LoadLevel(true, EpisodeNo, DungeonEpisodeNo, back);
 }

@@ -47,6 +47,7 @@ void RegisterPlanet() {
         .TAVRILL_FIELD(E, WorldSize)
         .TAVRILL_FIELD(E, EpisodeCollider)
         .TAVRILL_FIELD(E, SeaCollider)
+        .TAVRILL_FIELD(E, Dungeons)
         .TAVRILL_FIELD(E, Lands)
         .TAVRILL_FIELD(E, Buildings)
         .TAVRILL_FIELD(E, UnlockEvents)
