@@ -1,6 +1,7 @@
 #include "game/flow/LevelController.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/assets/DataFile.h"
 #include "engine/assets/Resources.h"
@@ -60,25 +61,26 @@ void LevelController::LoadLevel(const std::string& loadWorldName) {
     Log::Info("Load Str: ", path);
     std::string failure;
     GameObject* levelTemplate = Resources::Get().Load(path, failure);
-    if (!levelTemplate) {
+    if (!levelTemplate && !std::filesystem::exists(AssetsFolder() / (path + ".json"))) {
         // A missing dungeon falls back to its own planet, a missing planet to the one before.
         const int planet = _userController ? std::max(1, _userController->GetEpisodeNo()) : 1;
         const bool dungeon = loadWorldName.find("Dungeon") != std::string::npos;
-        const int fallback = dungeon ? planet : planet - 1;
-        Log::Error("The level '", path, "' cannot be loaded (", failure, "); falling back to an earlier planet");
-        return LoadFallbackPlanet(fallback);
+        return LoadFallbackPlanet(path, failure, dungeon ? planet : planet - 1);
     }
+    if (!levelTemplate) return FailLevel(failure);
     BuildFromTemplate(*levelTemplate, DataFileLabel(path));
 }
 
-// The last planet below the missing one that loads; the record is left as it
-// is, so nothing the player earned is lost.
-void LevelController::LoadFallbackPlanet(int episodeNo) {
-    std::string failure = "no planet below it";
-    for (int no = std::max(1, episodeNo); no >= 1; --no) {
+// The last planet below the missing level that loads; the record is left as
+// it is, so nothing the player earned is lost.
+void LevelController::LoadFallbackPlanet(const std::string& missingPath, const std::string& failure, int episodeNo) {
+    for (int no = episodeNo; no >= 1; --no) {
         const std::string path = std::string(kLevelFolder) + LevelName(false, no, 1);
-        GameObject* levelTemplate = Resources::Get().Load(path, failure);
-        if (levelTemplate) return BuildFromTemplate(*levelTemplate, DataFileLabel(path));
+        std::string ignored;
+        if (GameObject* levelTemplate = Resources::Get().Load(path, ignored)) {
+            Log::Error("The level '", missingPath, "' does not exist; playing '", path, "' instead");
+            return BuildFromTemplate(*levelTemplate, DataFileLabel(path));
+        }
     }
     FailLevel(failure);
 }

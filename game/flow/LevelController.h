@@ -39,7 +39,7 @@ private:
     void OnStateChanged(GameState state, int level);
     void BuildFromTemplate(const GameObject& levelTemplate, const std::string& source);
     void FailLevel(const std::string& failure);
-    void LoadFallbackPlanet(int episodeNo);
+    void LoadFallbackPlanet(const std::string& missingPath, const std::string& failure, int episodeNo);
 
     ObjectRef<EpisodeDataController> _episodeDataController;
     ObjectRef<UserController> _userController;
