@@ -57,7 +57,7 @@ TEST(LevelFilesTest, DungeonEpisodesChainNumberedArenasEndingWithABoss) {
         for (const MobInfo& mob : boss->MobInfos) strongest = std::max(strongest, mob.Power);
         EXPECT_GE(strongest, 3.0f) << "the last arena holds a boss";
     }
-    for (const char* planet : {"Episode1", "Episode2"}) {
+    for (const char* planet : {"Episode1", "Episode2", "CreativeUnlockEpisode"}) {
         test::LogCapture log(LogLevel::Warning);
         GameObject* level = Resources::Get().Load(std::string("EpisodePrefabs/") + planet);
         ASSERT_NE(level, nullptr);
