@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "app/StartInDungeon.h"
 
 #include <cstdlib>
 
@@ -110,6 +111,8 @@ int Application::Run() {
             bot = std::make_unique<Autoplay>(engine);
             AddReportSection([bot = bot.get()](nlohmann::ordered_json& report) { report["bot"] = bot->Report(); });
         }
+        std::unique_ptr<StartInDungeon> dungeonStart;
+        if (_options.dungeon > 0) dungeonStart = std::make_unique<StartInDungeon>(_options.dungeon);
         SceneManager::LoadScene(_options.scene.empty() ? kFirstScene : _options.scene);
         status = window.IsOpen() ? RunWindowed(engine, window) : RunHeadless(engine);
         if (engine.ExitStatus() != 0) status = engine.ExitStatus();

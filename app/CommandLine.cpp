@@ -32,8 +32,8 @@ constexpr std::size_t kQuotedValueLimit = 60;
 
 const char* UsageLine() {
     return "usage: tavrill [--headless] [--frames N] [--seconds S] [--seed N] [--data-dir DIR] [--log] [--dev] "
-           "[--scene NAME] [--popup NAME] [--report FILE] [--screenshot FILE] [--input-script FILE] [--autoplay] "
-           "[--ad-script STEPS] [--shadows map|blobs|off]";
+           "[--scene NAME] [--popup NAME] [--report FILE] [--screenshot FILE] [--input-script FILE] [--dungeon N] "
+           "[--autoplay] [--ad-script STEPS] [--shadows map|blobs|off]";
 }
 
 std::string DefaultDataDir() {
@@ -87,6 +87,13 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
              return true;
          }},
         {"--popup", [&](const std::string& v) { return !(o.popup = v).empty(); }},
+        {"--dungeon",
+         [&](const std::string& v) {
+             std::int64_t n = 0;
+             if (!ParseNumber(v, n) || n < 1 || n > 99) return false;
+             o.dungeon = static_cast<int>(n);
+             return true;
+         }},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

@@ -22,6 +22,7 @@ struct AppOptions {
     std::string adScript;         // `--ad-script`: what each rewarded ad does (reward, close, fail[:USD])
     std::string shadows;          // `--shadows map|blobs|off`; empty: the renderer's default (map)
     std::string popup;            // `--popup NAME`: the page the "Popups" scene opens
+    int dungeon = 0;              // `--dungeon N`: the first level is dungeon episode N of the saved planet
 };
 
 struct CommandLineResult {

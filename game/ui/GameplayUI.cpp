@@ -96,6 +96,7 @@ void GameplayUI::SubscribeToGameplay() {
     s.push_back(
         BuildingSkill::PlayerLevelGained.Subscribe([this](OfferType o, int level) { OnSkillGained(o, level); }));
     s.push_back(BuildingConversion::ResourcesUpdated.Subscribe([this] { OnResourcesUpdated(); }));
+    SubscribeToDungeons();
 }
 
 void GameplayUI::Start() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -17,6 +18,7 @@ class CameraController;
 class Canvas;
 class CanvasGroup;
 class CreativeController;
+class DungeonGold;
 class GameObject;
 class Image;
 class PlayerController;
@@ -94,6 +96,14 @@ public:
     void OnGoldEarned(int amount);
     void OnMobCountChanged(int mobCount);
     void OnStateChanged(GameState state, int level);
+    // The dungeon panels: enemy counter, wave caption and the gold dungeon's counter.
+    void OnDungeonStarted(int dungeonEpisodeNo, int dungeonNo);
+    void OnDungeonFinished(int dungeonEpisodeNo, int dungeonNo);
+    void OnDungeonWaveStarted(int episodeNo, int dungeonNo, int waveNo, int waveCount, float waveTotalTime);
+    void OnDungeonWaveFinished(int episodeNo, int dungeonNo);
+    void OnDungeonGoldEvent(DungeonGold* dungeonGold, bool start);
+    void OnDungeonGoldWaveStart(int waveIndex);
+    void OnDungeonGoldWaveEnd(int waveIndex);
 
     PlayerController* Player() const;
     // Popups are taken from the pool under this object.
@@ -102,6 +112,10 @@ public:
 private:
     enum class Counter { Wood, Stone, Gold };
     void SubscribeToGameplay();
+    void SubscribeToDungeons();
+    void FadeMobCount(float to);
+    void ShowMobCount();
+    void ShowWaveCaption(const std::string* caption);
     void ShowGatherPopup(Counter counter, const glm::vec3& hitPoint, int amount);
     // A damage number over a character that was hit.
     void OnPlayerAttacked(BasePlayerController* player, float damage);

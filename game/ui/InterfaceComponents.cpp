@@ -33,6 +33,7 @@
 #include "game/ui/ResourceUI.h"
 #include "game/ui/SettingsPopup.h"
 #include "game/ui/TargetIndicator.h"
+#include "game/ui/WaveBarUI.h"
 #include "game/ui/WorldCanvas.h"
 #include "game/world/SpawnManager.h"
 
@@ -238,6 +239,11 @@ void RegisterHud() {
         .TAVRILL_FIELD(S, StrengthSprite)
         .TAVRILL_FIELD(S, AgilitySprite)
         .TAVRILL_FIELD(S, PowerSprite);
+    ComponentRegistry::Register<WaveBarUI>("WaveBarUI")
+        .TAVRILL_FIELD(WaveBarUI, CanvasGroup)
+        .TAVRILL_FIELD(WaveBarUI, LevelText)
+        .TAVRILL_FIELD(WaveBarUI, FillRectTransform)
+        .TAVRILL_FIELD(WaveBarUI, FillParentRectTransform);
 }
 
 template <class P>

@@ -36,6 +36,8 @@ TEST(CommandLineTest, RejectsUnknownAndMalformedFlags) {
                                                                   {"--frames", "1e3"},
                                                                   {"--seed", "inf"},
                                                                   {"--shadows", "soft"},
+                                                                  {"--dungeon", "0"},
+                                                                  {"--dungeon", "two"},
                                                                   {"--seconds", std::string(100000, '9') + "x"},
                                                                   {std::string(100000, '-')},
                                                                   {"headless"}}) {

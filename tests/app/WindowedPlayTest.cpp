@@ -150,3 +150,29 @@ TEST(WindowedPlayTest, EveryPopupOfThePopupsSceneDrawsItsOwnPage) {
         }
     std::filesystem::remove_all(dir);
 }
+
+// A wave arena (the first of the second dungeon episode, whose second wave
+// comes after a few seconds) at its second wave: the caption under the
+// enemy counter, and the timer bar filling under the caption.
+TEST(WindowedPlayTest, AWaveArenaAtItsSecondWaveShowsTheCaptionTheTimerBarAndTheEnemyCounter) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    const auto dir = std::filesystem::temp_directory_path() / ("tavrill-wave-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto shot = dir / "wave.png";
+    const std::string command = std::string(TAVRILL_EXECUTABLE) + " --dungeon 2 --seconds 7.5 --data-dir " +
+                                (dir / "data").string() + " --screenshot " + shot.string() + " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    const Picture p = Load(shot.string());
+    ASSERT_GT(p.width, 0) << "no screenshot at " << shot;
+
+    const auto white = [](const unsigned char* c) { return c[0] > 230 && c[1] > 230 && c[2] > 230; };
+    const auto gold = [](const unsigned char* c) { return c[0] > 200 && c[1] > 150 && c[2] < 90; };
+    const auto dark = [](const unsigned char* c) { return c[0] < 110 && c[1] < 120 && c[2] < 150; };
+    EXPECT_GT(Count(p, 0.42f, 0.02f, 0.55f, 0.065f, white), 30) << "the enemy counter's digits";
+    EXPECT_GT(Count(p, 0.3f, 0.07f, 0.7f, 0.108f, white), 150) << "the wave caption";
+    EXPECT_GT(Count(p, 0.25f, 0.112f, 0.75f, 0.135f, gold), 100) << "the timer bar's fill";
+    EXPECT_GT(Count(p, 0.25f, 0.112f, 0.75f, 0.135f, dark), 100) << "the rest of the timer bar";
+    std::filesystem::remove_all(dir);
+}
