@@ -1,14 +1,23 @@
+#include <string>
 #include <vector>
+
+#include <glm/geometric.hpp>
 
 #include <gtest/gtest.h>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/pool/ObjectPool.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/characters/CameraController.h"
 #include "game/characters/PlayerController.h"
 #include "game/enemies/BaseMobController.h"
 #include "game/flow/GameController.h"
 #include "game/progress/UserController.h"
+#include "game/ui/GameplayUI.h"
 #include "game/world/DungeonGold.h"
 #include "game/world/SpawnManager.h"
 #include "game/world/TeleportGateGold.h"
@@ -45,6 +54,9 @@ protected:
         for (auto& mob : Spawner().ActiveMobList) mobs.push_back(static_cast<BaseMobController*>(mob.Get()));
         for (BaseMobController* mob : mobs) mob->PlayerProjectileDamaged(&Hero(), mob->PlayerInfo.MaxHealth * 10.0f);
     }
+    GameplayUI& Hud() const { return *GameController::Instance->GameplayUI(); }
+    glm::vec4 Sky() const { return GameController::Instance->CameraController()->Camera->BackgroundColor(); }
+    static bool Shown(const Component* c) { return c->GetGameObject()->ActiveSelf(); }
     float LandScale() const { return planet.Planet().GetLand(1)->GetTransform().LocalScale().x; }
     std::size_t Parked(const char* prefab) const {
         return ObjectPool::Current().ParkedCount(*Resources::Get().Load(prefab));
@@ -68,6 +80,14 @@ TEST_F(GoldDungeonTest, EnteringHidesThePlanetAndRunsSavedWavesThatLeavingStops)
     EXPECT_EQ(starts, std::vector<int>{0});
     EXPECT_NEAR(Gold().CurrentPower, 0.775f, 1e-5f) << "first visit on planet 1";
     EXPECT_EQ(static_cast<int>(Spawner().ActiveMobList.size()), Gold().Wave.WaveMobCount);
+    // The planet's look and the HUD follow the hero inside.
+    EXPECT_NEAR(glm::distance(Sky(), Gold().DungeonGoldSkyBoxColor), 0.0f, 1e-3f);
+    EXPECT_FALSE(Shown(Hud().ResourcesPanel.Get()));
+    EXPECT_TRUE(Shown(Hud().DungeonGoldResourcePanel.Get()));
+    EXPECT_FALSE(Shown(Hud().PlayerSkillLevelButton.Get()));
+    EXPECT_TRUE(Shown(Hud().DungeonWaveInfoText.Get()));
+    EXPECT_EQ(Hud().DungeonWaveInfoText->Content(), "Wave 1");
+    EXPECT_EQ(Hud().DungeonMobCountText->Content(), std::to_string(Gold().Wave.WaveMobCount));
 
     KillAll();
     EXPECT_EQ(ends, std::vector<int>{0});
@@ -88,6 +108,11 @@ TEST_F(GoldDungeonTest, EnteringHidesThePlanetAndRunsSavedWavesThatLeavingStops)
     EXPECT_FLOAT_EQ(LandScale(), 1.0f);
     EXPECT_FLOAT_EQ(Gold().GetTransform().LocalScale().x, 0.0f);
     EXPECT_EQ(Parked("prefabs/Wolf"), 0u);
+    EXPECT_NEAR(glm::distance(Sky(), GameController::Instance->CameraController()->SkyboxDefaultColor), 0.0f, 1e-3f);
+    EXPECT_TRUE(Shown(Hud().ResourcesPanel.Get()));
+    EXPECT_FALSE(Shown(Hud().DungeonGoldResourcePanel.Get()));
+    EXPECT_TRUE(Shown(Hud().PlayerSkillLevelButton.Get()));
+    EXPECT_FALSE(Shown(Hud().DungeonWaveInfoText.Get()));
 
     Enter();
     planet.game.Step(0.5);
