@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/GameObject.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/characters/PlayerController.h"
 #include "game/flow/ControllerManager.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
@@ -9,6 +12,7 @@
 #include "game/progress/EpisodesData.h"
 #include "game/progress/UserController.h"
 #include "game/world/Episode.h"
+#include "game/world/SpawnManager.h"
 #include "game/world/TeleportGate.h"
 #include "tests/game/support/GameHarness.h"
 #include "tests/support/LogCapture.h"
@@ -61,6 +65,37 @@ TEST_F(PlanetProgressionTest, AMissingPlanetIsOneLineAndTheLastPlanetThatLoadsKe
     EXPECT_EQ(lines, 1) << log.All();
     EXPECT_EQ(game.User().GetEpisodeNo(), 7) << "nothing of the record is lost";
     EXPECT_EQ(game.User().GetFinishedDungeonList(), finished);
+}
+
+}  // namespace
+
+}  // namespace tavrill
+
+namespace tavrill {
+
+namespace {
+
+// A planet level with neither lands nor dungeons puts a fresh hero on top of
+// its ground sphere, and says so once.
+TEST(EpisodeSpawnTest, ALevelWithoutSpawnPointsPutsTheHeroOnTopOfItsPlanet) {
+    TempDataDir dir;
+    GameHarness game(dir.Path());
+    game.Start();
+    GameObject* bare = GameObject::Create("BarePlanet");
+    bare->SetActive(false);
+    auto* ground = bare->AddComponent<SphereCollider>();
+    ground->SetRadius(20.0f);
+    ground->SetTrigger(true);
+    auto* episode = bare->AddComponent<Episode>();
+    episode->EpisodeCollider = ground;
+    bare->SetActive(true);
+    test::LogCapture log(LogLevel::Error);
+    episode->Init();
+    ASSERT_EQ(log.lines.size(), 1u) << log.All();
+    EXPECT_NE(log.lines[0].find("Player spawn position is not set"), std::string::npos);
+    const glm::vec3 at = GameController::Instance->SpawnManager()->InstantiatedPlayer->GetTransform().Position();
+    EXPECT_NEAR(at.x, 0.0f, 1e-3f);
+    EXPECT_GT(at.y, 20.0f) << "above the ground, not at the centre";
 }
 
 }  // namespace
