@@ -8,6 +8,7 @@
 #include "game/characters/PlayerController.h"
 #include "game/enemies/BaseMobController.h"
 #include "game/flow/GameController.h"
+#include "game/flow/PrefabManager.h"
 #include "game/world/DungeonWave.h"
 #include "game/world/SpawnManager.h"
 #include "tests/game/enemies/EnemyFixture.h"
@@ -128,6 +129,36 @@ TEST_F(WaveDungeonTest, AnArenaWithoutSpawnPointsRunsThroughItsWavesWithoutWaiti
     EXPECT_EQ(Living(), 0u);
     EXPECT_TRUE(_dungeon->IsDungeonFinished);
     EXPECT_EQ(events.back(), "waves over 2");
+}
+
+}  // namespace
+
+}  // namespace tavrill
+
+namespace tavrill {
+
+namespace {
+
+TEST_F(WaveDungeonTest, AKindWithoutATemplateIsLeftOutWithOneLineAndTheRestSpawn) {
+    MobName missing = MobName::Burrow;
+    bool found = false;
+    for (int v = static_cast<int>(MobName::Burrow); v <= static_cast<int>(MobName::SunfloraPixie) && !found; ++v)
+        if (!PrefabManager::Instance->GetMobPrefab(static_cast<MobName>(v))) {
+            missing = static_cast<MobName>(v);
+            found = true;
+        }
+    if (!found) GTEST_SKIP() << "every enemy kind has its template";
+    Build({2}, 8);
+    DungeonWave::WaveInfo& wave = _dungeon->WaveInfos[0];
+    wave.MobInfos.push_back({"missing", {}, missing, 1.0f});
+    wave.MobInfos.push_back({"missing again", {}, missing, 1.0f});
+    wave.MobInfos.push_back({"by kind", {}, MobName::Wolf, 1.0f});
+    test::LogCapture log(LogLevel::Warning);
+    _dungeon->StartDungeon();
+    EXPECT_EQ(Living(), 3u) << "the two skeletons and the wolf named by its kind";
+    int lines = 0;
+    for (const std::string& line : log.lines) lines += line.find(std::string(ToString(missing))) != std::string::npos;
+    EXPECT_EQ(lines, 1) << log.All();
 }
 
 }  // namespace
