@@ -241,6 +241,8 @@ void Episode::ShowLands(DungeonGold* goldDungeon, bool show) {
             gate->GetGameObject()->SetActive(false);
     }
     const glm::vec4 skyColor = goldDungeon ? goldDungeon->DungeonGoldSkyBoxColor : glm::vec4(0.0f);
+    // The sea makes its material when it wakes, which may be after the episode did.
+    if (!SeaMaterial && Sea) SeaMaterial = Sea->GetMaterial();
     if (SeaMaterial) {
         MaterialPtr sea = SeaMaterial;
         const glm::vec4 target = show || !goldDungeon ? SeaMaterialDefaultColor : goldDungeon->DungeonGoldSeaColor;
