@@ -33,6 +33,7 @@
 #include "game/ui/ResourceUI.h"
 #include "game/ui/SettingsPopup.h"
 #include "game/ui/TargetIndicator.h"
+#include "game/ui/KeyUI.h"
 #include "game/ui/WaveBarUI.h"
 #include "game/ui/WorldCanvas.h"
 #include "game/world/SpawnManager.h"
@@ -239,6 +240,11 @@ void RegisterHud() {
         .TAVRILL_FIELD(S, StrengthSprite)
         .TAVRILL_FIELD(S, AgilitySprite)
         .TAVRILL_FIELD(S, PowerSprite);
+    ComponentRegistry::Register<KeyUI>("KeyUI")
+        .TAVRILL_FIELD(KeyUI, KeyText)
+        .TAVRILL_FIELD(KeyUI, KeyTransform)
+        .TAVRILL_FIELD(KeyUI, KeyCanvasGroup)
+        .TAVRILL_FIELD(KeyUI, TargetTransform);
     ComponentRegistry::Register<WaveBarUI>("WaveBarUI")
         .TAVRILL_FIELD(WaveBarUI, CanvasGroup)
         .TAVRILL_FIELD(WaveBarUI, LevelText)

@@ -5,12 +5,15 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "game/characters/PlayerController.h"
 #include "game/creative/CreativeController.h"
 #include "game/enemies/BaseMobController.h"
 #include "game/flow/ControllerManager.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
+#include "game/ui/GameplayUI.h"
+#include "game/ui/KeyUI.h"
 #include "game/world/CreativeDungeon.h"
 #include "game/world/CreativeUnlockDungeon.h"
 #include "game/world/DungeonEpisode.h"
@@ -95,6 +98,9 @@ TEST_F(CreativeDungeonTest, TheUnlockArenaAppearsWithAnyUnlockAndFinishesAPlanet
     EXPECT_TRUE(arena.IsDungeonCompleted);
     EXPECT_FALSE(arena.DungeonGate->IsGateClosed);
     EXPECT_EQ(wins, 1) << "its only dungeon done, the planet is won";
+    const KeyUI* keys = GameController::Instance->GameplayUI()->GetGameObject()->GetComponent<KeyUI>();
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->CompletedDungeons(), std::vector<int>{1});
 
     arena.InsideDungeonEvent->DungeonEventTriggered.Raise(true);
     EXPECT_FALSE(arena.IsStarted()) << "not again before the hero passed the gate";
