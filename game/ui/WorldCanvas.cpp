@@ -14,7 +14,11 @@
 #include "game/flow/LevelController.h"
 #include "game/ui/HPBarComponent.h"
 #include "game/world/BaseEpisode.h"
+#include "game/world/CreativeDungeon.h"
+#include "game/world/CreativeUnlockDungeon.h"
 #include "game/world/Dungeon.h"
+#include "game/world/DungeonGold.h"
+#include "game/world/DungeonWave.h"
 #include "game/world/SpawnManager.h"
 
 namespace tavrill {
@@ -33,6 +37,11 @@ void WorldCanvas::Awake() {
     auto& s = _subscriptions;
     s.push_back(GameController::StateChanged.Subscribe([this](GameState state, int) { OnStateChanged(state); }));
     s.push_back(Dungeon::DungeonStarted.Subscribe([this](int, int) { CreateMobsHpBars(); }));
+    s.push_back(DungeonWave::DungeonWaveStarted.Subscribe([this](int, int, int, int, float) { CreateMobsHpBars(); }));
+    s.push_back(DungeonGold::DungeonGoldWaveStart.Subscribe([this](int) { CreateMobsHpBars(); }));
+    s.push_back(CreativeDungeon::DungeonStarted.Subscribe([this](CreativeDungeon*) { CreateMobsHpBars(); }));
+    s.push_back(
+        CreativeUnlockDungeon::DungeonStarted.Subscribe([this](CreativeUnlockDungeon*) { CreateMobsHpBars(); }));
     s.push_back(SpawnManager::PlayerDead.Subscribe([this] { RemoveMobBars(); }));
     s.push_back(SpawnManager::MobsCleared.Subscribe([this] { RemoveMobBars(); }));
     s.push_back(BuildingSkill::PlayerLevelGained.Subscribe([this](OfferType, int) {
