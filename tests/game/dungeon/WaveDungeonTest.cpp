@@ -140,24 +140,22 @@ namespace tavrill {
 namespace {
 
 TEST_F(WaveDungeonTest, AKindWithoutATemplateIsLeftOutWithOneLineAndTheRestSpawn) {
-    MobName missing = MobName::Burrow;
-    bool found = false;
-    for (int v = static_cast<int>(MobName::Burrow); v <= static_cast<int>(MobName::SunfloraPixie) && !found; ++v)
-        if (!PrefabManager::Instance->GetMobPrefab(static_cast<MobName>(v))) {
-            missing = static_cast<MobName>(v);
-            found = true;
-        }
-    if (!found) GTEST_SKIP() << "every enemy kind has its template";
+    // A game whose enemy table lost every template: a kind named by the level is then missing.
+    PrefabManager& table = *PrefabManager::Instance;
+    table.Mobs.clear();
+    table.BossMobs.clear();
+    table.GenericMobs.clear();
+    table.Awake();
+    ASSERT_EQ(table.GetMobPrefab(MobName::GolemEarth), nullptr);
     Build({2}, 8);
     DungeonWave::WaveInfo& wave = _dungeon->WaveInfos[0];
-    wave.MobInfos.push_back({"missing", {}, missing, 1.0f});
-    wave.MobInfos.push_back({"missing again", {}, missing, 1.0f});
-    wave.MobInfos.push_back({"by kind", {}, MobName::Wolf, 1.0f});
+    wave.MobInfos.push_back({"missing", {}, MobName::GolemEarth, 1.0f});
+    wave.MobInfos.push_back({"missing again", {}, MobName::GolemEarth, 1.0f});
     test::LogCapture log(LogLevel::Warning);
     _dungeon->StartDungeon();
-    EXPECT_EQ(Living(), 3u) << "the two skeletons and the wolf named by its kind";
+    EXPECT_EQ(Living(), 2u) << "the two skeletons with their own template";
     int lines = 0;
-    for (const std::string& line : log.lines) lines += line.find(std::string(ToString(missing))) != std::string::npos;
+    for (const std::string& line : log.lines) lines += line.find("GolemEarth") != std::string::npos;
     EXPECT_EQ(lines, 1) << log.All();
 }
 
