@@ -6,8 +6,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
-#include "game/world/SpawnManager.h"
 #include "game/world/CreativeUnlockDungeon.h"
+#include "game/world/SpawnManager.h"
 
 namespace tavrill {
 
