@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
-#include <typeindex>
 #include <string>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -13,7 +13,6 @@ namespace tavrill {
 
 class Scene;
 void DontDestroyOnLoad(GameObject* object);
-
 
 // Copies every registered field of `original` into `fresh` (a default-made
 // component of the same type) and returns it: how a component that cannot be

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <algorithm>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -213,11 +215,15 @@ TEST(InHouseAnalyticsTest, LevelAndRewardedEventsCarryTheirRecords) {
     EXPECT_EQ(nlohmann::json::parse(level.body)["level"], 7);
     EXPECT_EQ(nlohmann::json::parse(level.body)["levelSuccess"], false);
     EXPECT_EQ(level.hash, ExpectedSignature(level));
-    const auto rewarded = f.server.ReceivedOn("rewarded");
-    EXPECT_EQ(Keys(rewarded[0].body),
-              (std::vector<std::string>{"salt", "gameId", "userId", "version", "abGroup", "revenue"}));
-    EXPECT_DOUBLE_EQ(nlohmann::json::parse(rewarded[0].body)["revenue"].get<double>(), 0.29);
-    EXPECT_DOUBLE_EQ(nlohmann::json::parse(rewarded[1].body)["revenue"].get<double>(), 0.02);
+    // Both requests leave in the same frame on their own connections: they may arrive in either order.
+    std::vector<double> revenues;
+    for (const Received& r : f.server.ReceivedOn("rewarded")) {
+        EXPECT_EQ(Keys(r.body),
+                  (std::vector<std::string>{"salt", "gameId", "userId", "version", "abGroup", "revenue"}));
+        revenues.push_back(nlohmann::json::parse(r.body)["revenue"].get<double>());
+    }
+    std::sort(revenues.begin(), revenues.end());
+    EXPECT_EQ(revenues, (std::vector<double>{0.02, 0.29}));
 }
 
 TEST(InHouseAnalyticsTest, EveryFailureGivesTheDefaultRecordWithoutHoldingAFrame) {
