@@ -134,6 +134,10 @@ void BuildingPanel::HandleRewardedEnabled() {
     Log::Info("isRewardedEnabled : ", isRewardedEnabled ? "True" : "False");
 }
 
+glm::vec3 BuildingPanel::FollowedPosition() const {
+    return _building ? _building->GetTransform().Position() : GetTransform().Position();
+}
+
 void BuildingPanel::LateUpdate() {
     if (_isOpen) FollowBuilding();
 }

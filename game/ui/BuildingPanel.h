@@ -45,6 +45,8 @@ public:
     void OpenUI();
     void CloseUI();
     bool IsOpen() const { return _isOpen; }
+    // The world point the panel hangs over (its building's position).
+    glm::vec3 FollowedPosition() const;
 
 protected:
     virtual void DetermineReward() {}

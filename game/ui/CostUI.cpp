@@ -59,6 +59,8 @@ void CostUI::FitCard() {
     Content->SetSizeDelta({Content->SizeDelta().x, kRowSpacing * rows + kCardPadding});
 }
 
+RectTransform* CostUI::Card() const { return Content ? Content.Get() : GetComponent<RectTransform>(); }
+
 Transform& CostUI::Animated() { return Content ? Content->GetTransform() : GetTransform(); }
 
 void CostUI::Refresh(const Cost& paidCost, const Cost& totalCost) {
@@ -108,7 +110,7 @@ void CostUI::LateUpdate() {
 
 void CostUI::Follow() {
     if (!_cameraController) return;
-    RectTransform* rect = Content ? Content.Get() : GetComponent<RectTransform>();
+    RectTransform* rect = Card();
     if (!rect) return;
     const glm::vec3 screen = _cameraController->WorldToScreenPoint(_uiPosition);
     rect->SetScreenPosition(glm::vec2(screen));

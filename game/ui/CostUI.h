@@ -49,6 +49,8 @@ public:
     bool IsShowing() const { return _isShowing; }
     const std::vector<ObjectRef<RectTransform>>& VisibleRows() const { return _rectTransforms; }
     const glm::vec3& UiPosition() const { return _uiPosition; }
+    // The rect that is drawn and moved: Content, or this object's own.
+    RectTransform* Card() const;
 
 private:
     void Follow();

@@ -23,6 +23,7 @@
 #include "game/ui/JoystickArea.h"
 #include "game/ui/KeyUI.h"
 #include "game/ui/PageNavigation.h"
+#include "game/ui/PanelArranger.h"
 #include "game/ui/PausePopup.h"
 #include "game/ui/PiggyBankPopup.h"
 #include "game/ui/PiggyBankUI.h"
@@ -113,6 +114,7 @@ void RegisterPopups() {
     ComponentRegistry::Register<PageNavigation>("PageNavigation");
     ComponentRegistry::Register<TargetIndicator>("TargetIndicator").TAVRILL_FIELD(TargetIndicator, RendererObject);
     ComponentRegistry::Register<JoystickArea>("JoystickArea").TAVRILL_FIELD(JoystickArea, Joystick);
+    ComponentRegistry::Register<PanelArranger>("PanelArranger").TAVRILL_FIELD(PanelArranger, GameplayUI);
 }
 
 template <class C>

@@ -51,6 +51,9 @@ glm::vec2 ScreenCentre(const RectTransform& rect) {
     return (bounds.min + bounds.max) * 0.5f;
 }
 
+// Pixels a panel may be moved from where it hangs to keep clear of the hero and other panels.
+constexpr float kNearby = 160.0f;
+
 bool Active(const Text* label) { return label && label->GetGameObject()->ActiveInHierarchy(); }
 
 void Tap(const RectTransform& rect) {
@@ -85,9 +88,9 @@ TEST(PlanetPanelsTest, UnlockEventNearTheHeroShowsPaidOverTotalOverItAndHidesWhe
     EXPECT_EQ(panel.Content->SizeDelta().y, CostUI::kRowSpacing + CostUI::kCardPadding) << "one row, one row high";
     EXPECT_NEAR(panel.Content->LocalScale().x, 1.0f, 1e-3f);
     const glm::vec2 over = glm::vec2(HeroCamera().WorldToScreenPoint(panel.UiPosition()));
+    // It hangs by the event, moved only as far as it takes to clear the hero.
     const glm::vec2 at = ScreenCentre(*panel.Content);
-    EXPECT_NEAR(at.x, over.x, 1.0f);
-    EXPECT_NEAR(at.y, over.y, 1.0f);
+    EXPECT_LT(glm::distance(at, over), kNearby);
 
     Hero().GetTransform().SetPosition(Beside(event.GetTransform(), 12.0f));
     world.game.Step(0.8);  // the next panel check and the 0.25 s shrink
@@ -116,13 +119,12 @@ TEST(PlanetPanelsTest, SkillBuildingNearTheHeroShowsItsTitleAndPriceAndItsBuyBut
     EXPECT_TRUE(Active(panel.StoneText.Get()));
     EXPECT_FALSE(Active(panel.GoldText.Get()));
     EXPECT_FALSE(Active(panel.WoodText.Get()));
-    // The top half hangs 250 units over the building's projection.
+    // The top half hangs 250 units over the building's projection, unless that would cover something.
     const Canvas& canvas = *panel.Canvas;
     const glm::vec2 foot =
         canvas.ScreenToCanvas(glm::vec2(HeroCamera().WorldToScreenPoint(building.GetTransform().Position())));
     const glm::vec2 top = glm::vec2(panel.CanvasContentTopRectTransform->ToCanvasMatrix()[3]);
-    EXPECT_NEAR(top.x, foot.x, 1.0f);
-    EXPECT_NEAR(top.y, foot.y + BuildingPanel::kTopOffset, 1.0f);
+    EXPECT_LT(glm::distance(top, foot + glm::vec2(0.0f, BuildingPanel::kTopOffset)), kNearby / canvas.ScaleFactor());
 
     Hero().PlayerInfo.Stone = 150;
     Tap(*panel.BuyButton->GetComponent<RectTransform>());

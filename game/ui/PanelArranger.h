@@ -1,0 +1,39 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/ObjectRef.h"
+#include "game/ui/PanelLayout.h"
+
+namespace tavrill {
+
+class GameplayUI;
+class RectTransform;
+
+// Keeps the panels that hang over the planet readable: after they have
+// followed their targets for the frame, and before the interface is drawn,
+// it shrinks the far ones, keeps them inside the screen and moves them off
+// each other, the hero and the HUD (PanelLayout). A panel with no free spot
+// is not drawn that frame.
+class PanelArranger : public Component {
+public:
+    ObjectRef<tavrill::GameplayUI> GameplayUI;  // its counters and buttons are kept clear
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The last frame's drawn panels, on screen.
+    const std::vector<ScreenBox>& PanelBoxes() const { return _panelBoxes; }
+
+    void Arrange();
+
+private:
+    Engine::SystemId _system = 0;
+    std::vector<ScreenBox> _panelBoxes;
+};
+
+// The screen rectangle of a rect at full size (ignoring its grow-in scale).
+ScreenBox FullSizeScreenBox(RectTransform& rect);
+
+}  // namespace tavrill
