@@ -1,5 +1,8 @@
 #include "game/ui/BuildingConversionUI.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -53,14 +56,31 @@ void BuildingConversionUI::Refresh(bool enableOffer1, bool enableOffer2, int off
     if (Offer1RectTransform)
         Offer1RectTransform->SetAnchoredPosition(
             {enableOffer2 ? -kPosX : 0.0f, Offer1RectTransform->AnchoredPosition().y});
+    ShowRate();
 }
 
-void BuildingConversionUI::UpdateProgressText(int progressAmount) { SetText(ProgressText.Get(), progressAmount); }
+void BuildingConversionUI::UpdateProgressText(int progressAmount) {
+    SetText(ProgressText.Get(), progressAmount);
+    ShowRate();
+}
+
+void BuildingConversionUI::ShowRate() {
+    const BuildingConversion* building = Building<BuildingConversion>();
+    if (!RateText || !building) return;
+    const char* input = _offerType == OfferType::StoneToGold ? " stone" : " wood";
+    const int gold = building->SkillLevel();
+    std::string caption = std::to_string(BuildingConversion::kInputPerGold * gold) + input + " \xE2\x86\x92 " +
+                          std::to_string(gold) + " gold";
+    const int pending = std::max(0, building->InputAmount / BuildingConversion::kInputPerGold);
+    if (_isProgressActive && pending > 0) caption += ", " + EconomyUtil::GetCurrencyString(pending) + " to come";
+    RateText->SetContent(caption);
+}
 
 void BuildingConversionUI::SetProgressEnabled(bool isEnabled) {
     if (isEnabled != _isProgressActive) _progressTime = 0.0f;
     _isProgressActive = isEnabled;
     if (ProgressParent) ProgressParent->SetActive(isEnabled);
+    ShowRate();
 }
 
 void BuildingConversionUI::Update() {

@@ -37,6 +37,7 @@ public:
     ObjectRef<RectTransform> FillRectTransform;
     ObjectRef<Text> ProgressText;
     ObjectRef<Text> AdText;
+    ObjectRef<Text> RateText;  // "10 wood → 1 gold", and the gold still to come
 
     void Update() override;
 
@@ -46,6 +47,8 @@ public:
     void UpdateProgressText(int progressAmount);
     void SetProgressEnabled(bool isEnabled);
     void OnRewardedButtonClicked() override;
+    // The building's rate (input per gold at its conversion level) and its pending gold.
+    void ShowRate();
 
     int RewardGold() const { return _rewardGold; }
     bool IsProgressActive() const { return _isProgressActive; }

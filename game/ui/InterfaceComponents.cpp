@@ -303,6 +303,7 @@ void RegisterPanels() {
         .TAVRILL_FIELD(V, ProgressParent)
         .TAVRILL_FIELD(V, FillRectTransform)
         .TAVRILL_FIELD(V, ProgressText)
+        .TAVRILL_FIELD(V, RateText)
         .TAVRILL_FIELD(V, AdText);
     using C = CostUI;
     ComponentRegistry::Register<C>("CostUI")

@@ -142,6 +142,8 @@ TEST(PlanetPanelsTest, ConversionPanelOffersTakeTheBuildingsOffers) {
 
     Hero().PlayerInfo.Wood = 57;  // offers: 10 for 1, 50 for 5
     building.OnResourceChangedEvent();
+    ASSERT_NE(panel.RateText, nullptr) << "the conversion panel shows no rate";
+    EXPECT_EQ(panel.RateText->Content(), "10 wood \xE2\x86\x92 1 gold");
     EXPECT_EQ(panel.Offer1InputText->Content(), "10");
     EXPECT_EQ(panel.Offer2OutputText->Content(), "5");
     EXPECT_TRUE(panel.Offer2->ActiveSelf());
@@ -152,6 +154,9 @@ TEST(PlanetPanelsTest, ConversionPanelOffersTakeTheBuildingsOffers) {
     EXPECT_EQ(building.InputAmount, 50);
     EXPECT_TRUE(panel.ProgressParent->ActiveSelf());
     EXPECT_EQ(panel.ProgressText->Content(), "5");
+    EXPECT_EQ(panel.RateText->Content(), "10 wood \xE2\x86\x92 1 gold, 5 to come");
+    world.game.Step(2.1);  // one step converts 10 wood
+    EXPECT_EQ(panel.RateText->Content(), "10 wood \xE2\x86\x92 1 gold, 4 to come");
 
     // 7 wood left: nothing to buy, and the small offer's button no longer takes taps.
     EXPECT_FALSE(panel.Offer1Button->Interactable());
