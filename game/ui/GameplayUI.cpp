@@ -25,6 +25,7 @@
 #include "game/flow/GameController.h"
 #include "game/progress/UserController.h"
 #include "game/ui/DamageIndicatorUI.h"
+#include "game/ui/PanelArranger.h"
 #include "game/ui/PlayerSkillLevelUI.h"
 #include "game/ui/PopupController.h"
 #include "game/ui/ResourceUI.h"
@@ -306,21 +307,32 @@ void GameplayUI::OnSkillGained(OfferType offerType, int /*skillLevel*/) {
     const glm::vec2 templatePosition = SkillLevelUIPrefab->GetComponent<RectTransform>()
                                            ? SkillLevelUIPrefab->GetComponent<RectTransform>()->AnchoredPosition()
                                            : rect->AnchoredPosition();
-    rect->SetAnchoredPosition(templatePosition);
+    const float rise = 0.3f * ScreenHeight() / CanvasScale();
+    rect->SetAnchoredPosition(templatePosition + RiseClearOfPanels(*rect, templatePosition, rise));
     ui->CanvasGroup->SetAlpha(0.0f);
     ui->Init(offerType);
     ++_activePopups;
-    const float rise = 0.3f * ScreenHeight() / CanvasScale();
     ObjectRef<GameObject> popupRef(popup);
     Sequence sequence = Sequence::Create();
     sequence.Insert(0.0f, FadeGroup(ui->CanvasGroup.Get(), 1.0f, 0.25f));
-    sequence.Insert(0.0f, MoveY(rect, templatePosition.y + rise, 0.25f));
+    sequence.Insert(0.0f, MoveY(rect, rect->AnchoredPosition().y + rise, 0.25f));
     sequence.Insert(0.6f, FadeGroup(ui->CanvasGroup.Get(), 0.0f, 0.6f));
     sequence.OnComplete([this, popupRef] {
         --_activePopups;
         if (GameObject* p = popupRef.Get()) ObjectPool::Current().Despawn(p);
     });
     sequence.SetTarget(this);
+}
+
+glm::vec2 GameplayUI::RiseClearOfPanels(RectTransform& popup, const glm::vec2& start, float rise) const {
+    const PanelArranger* arranger = PanelArranger::Find();
+    if (!arranger) return glm::vec2(0.0f);
+    popup.SetAnchoredPosition(start);
+    const ScreenBox at = FullSizeScreenBox(popup);
+    const float risePixels = rise * CanvasScale();
+    const ScreenBox path{{at.min.x, at.min.y - risePixels}, at.max};  // screen y runs down
+    const glm::vec2 shift = arranger->ShiftClearOfPanels(path);
+    return glm::vec2(shift.x, -shift.y) / CanvasScale();
 }
 
 void GameplayUI::OnGoldEarned(int /*amount*/) {

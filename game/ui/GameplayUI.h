@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
@@ -110,6 +111,8 @@ public:
     int ActivePopupCount() const { return _activePopups; }
 
 private:
+    // How far a rising popup starting at `start` must move so its path stays clear of the building panels.
+    glm::vec2 RiseClearOfPanels(RectTransform& popup, const glm::vec2& start, float rise) const;
     enum class Counter { Wood, Stone, Gold };
     void SubscribeToGameplay();
     void SubscribeToDungeons();

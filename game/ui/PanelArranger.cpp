@@ -97,6 +97,19 @@ ScreenBox FullSizeScreenBox(RectTransform& rect) {
     return box;
 }
 
+glm::vec2 PanelArranger::ShiftClearOfPanels(const ScreenBox& box) const {
+    PanelLayoutInputs inputs;
+    inputs.screen = UiSystem::Current().ScreenSize();
+    inputs.keepClear = _panelBoxes;
+    const std::vector<PanelPlacement> placed = LayOutPanels({{box, 0.0f}}, inputs);
+    return placed[0].visible ? placed[0].shift : glm::vec2(0.0f);
+}
+
+PanelArranger* PanelArranger::Find() {
+    const std::vector<PanelArranger*> found = EnabledInScene<PanelArranger>();
+    return found.empty() ? nullptr : found.front();
+}
+
 void PanelArranger::OnEnable() {
     _system = Engine::Current().AddSystem(
         Stage::Render, [this] { Arrange(); }, UiSystem::kRenderOrder - 20);

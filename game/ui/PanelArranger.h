@@ -27,6 +27,11 @@ public:
     const std::vector<ScreenBox>& PanelBoxes() const { return _panelBoxes; }
 
     void Arrange();
+    // The shortest screen shift that keeps a box (the whole path of a rising
+    // popup) off the panels drawn last frame; zero when there is no room.
+    glm::vec2 ShiftClearOfPanels(const ScreenBox& box) const;
+    // The scene's arranger, if it has one.
+    static PanelArranger* Find();
 
 private:
     Engine::SystemId _system = 0;

@@ -18,6 +18,7 @@
 #include "game/ui/BuildingConversionUI.h"
 #include "game/ui/BuildingSkillUI.h"
 #include "game/ui/CostUI.h"
+#include "game/ui/PlayerSkillLevelUI.h"
 #include "game/ui/SceneSearch.h"
 #include "game/world/SpawnManager.h"
 #include "tests/game/world/PlanetFixture.h"
@@ -131,6 +132,18 @@ TEST(PlanetPanelsTest, SkillBuildingNearTheHeroShowsItsTitleAndPriceAndItsBuyBut
     EXPECT_EQ(world.game.User().GetWoodCuttingLevel(), 2);
     EXPECT_EQ(Hero().PlayerInfo.Stone, 50);
     EXPECT_EQ(panel.StoneText->Content(), std::to_string(EconomyUtil::GetUpgradeCost(2)));
+
+    // The "+1" rises clear of the panel over the building, all the way up.
+    const auto panelBox = panel.CanvasContentTopRectTransform->ScreenRect();
+    std::vector<PlayerSkillLevelUI*> popups = EnabledInScene<PlayerSkillLevelUI>();
+    ASSERT_FALSE(popups.empty()) << "no +1 rose";
+    for (double t = 0.0; t < 0.3; t += 0.05) {
+        world.game.Step(0.05);
+        const auto popupBox = popups.front()->GetComponent<RectTransform>()->ScreenRect();
+        const bool apart = popupBox.max.x <= panelBox.min.x || panelBox.max.x <= popupBox.min.x ||
+                           popupBox.max.y <= panelBox.min.y || panelBox.max.y <= popupBox.min.y;
+        EXPECT_TRUE(apart) << "the +1 crosses the panel " << t << " s after the purchase";
+    }
 }
 
 TEST(PlanetPanelsTest, ConversionPanelOffersTakeTheBuildingsOffers) {
