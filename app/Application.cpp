@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -32,6 +33,7 @@
 #include "game/GameBoot.h"
 #include "game/GameReport.h"
 #include "game/flow/GameController.h"
+#include "game/options/GameOptions.h"
 #include "game/ui/PopupShowcase.h"
 
 namespace tavrill {
@@ -146,6 +148,12 @@ bool Application::LimitReached(const Engine& engine) const {
     return false;
 }
 
+double Application::FrameSeconds() {
+    // The player's frame cap (30 or 60); the registry starts at 60.
+    const int rate = Screen::Current().TargetFrameRate;
+    return rate > 0 ? 1.0 / std::clamp(rate, 10, 240) : kFrameTime;
+}
+
 double Application::NextStep(const Engine& engine, double dt) const {
     return _options.seconds ? std::min(dt, *_options.seconds - engine.Now()) : dt;
 }
@@ -158,10 +166,11 @@ int Application::RunHeadless(Engine& engine) {
     auto next = Clock::now();
     while (!LimitReached(engine)) {
         const auto frameStart = Clock::now();
-        engine.RunFrame(NextStep(engine, kFrameTime));
+        const double frame = FrameSeconds();
+        engine.RunFrame(NextStep(engine, frame));
         _frameTimes.Add(engine.FrameCount(), std::chrono::duration<double>(Clock::now() - frameStart).count());
         if (paced) {
-            next += std::chrono::microseconds(static_cast<int>(kFrameTime * 1e6));
+            next += std::chrono::microseconds(static_cast<int>(frame * 1e6));
             std::this_thread::sleep_until(next);
         }
     }
@@ -174,31 +183,48 @@ int Application::RunWindowed(Engine& engine, Window& window) {
     engine.SetRealtimeClock([start] { return std::chrono::duration<double>(Clock::now() - start).count(); });
     auto last = Clock::now();
     bool focused = true;
+    auto setFocused = [&](bool now) {
+        if (now == focused) return;
+        focused = now;
+        engine.BroadcastApplicationFocus(focused);
+    };
     while (!LimitReached(engine)) {
         const auto frameStart = Clock::now();
         bool open = window.PollEvents([&](const SDL_Event& e) {
             SdlInput::HandleEvent(e);
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
+                GameOptions::Current().ToggleFullScreen();
+            // A phone app sent to the background, or a minimised window, holds like an unfocused one.
+            if (e.type == SDL_APP_DIDENTERBACKGROUND ||
+                (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED))
+                setFocused(false);
+            if (e.type == SDL_APP_WILLENTERFOREGROUND ||
+                (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED))
+                setFocused(true);
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 glm::ivec2 size = window.DrawableSize();
                 Screen::Current().SetScreenSize(size.x, size.y);
             }
             if (e.type == SDL_WINDOWEVENT &&
-                (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
-                focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
-                engine.BroadcastApplicationFocus(focused);
-            }
+                (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
+                setFocused(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
         });
         if (!open) break;
+        window.SetFullScreen(GameOptions::Current().Values().FullScreen);
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         // A game that does not run in the background holds its clock while unfocused.
         if (!focused && !Screen::Current().RunInBackground) dt = 0.0;
         // Tests drive windowed runs by game time too: a limit steps the clock evenly.
-        if (_options.frames || _options.seconds) dt = kFrameTime;
+        const double frame = FrameSeconds();
+        if (_options.frames || _options.seconds) dt = frame;
         engine.RunFrame(NextStep(engine, dt));
         window.Swap();
         _frameTimes.Add(engine.FrameCount(), std::chrono::duration<double>(Clock::now() - frameStart).count());
+        // Below the display's rate (the battery saver's 30) the loop waits out the rest of the frame.
+        if (!_options.frames && !_options.seconds)
+            std::this_thread::sleep_until(frameStart + std::chrono::microseconds(static_cast<int>(frame * 1e6)));
     }
     return 0;
 }

@@ -25,6 +25,7 @@ public:
 private:
     bool LimitReached(const Engine& engine) const;
     double NextStep(const Engine& engine, double dt) const;
+    static double FrameSeconds();
     bool AttachWindow(Engine& engine, Window& window);
     int RunHeadless(Engine& engine);
     int RunWindowed(Engine& engine, Window& window);

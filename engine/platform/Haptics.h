@@ -20,6 +20,9 @@ public:
     // The player's vibration option; when off, pulses do nothing.
     void SetEnabled(bool enabled) { _enabled = enabled; }
     bool IsEnabled() const { return _enabled; }
+    // The player's vibration strength, 0..1: every pulse's amplitude is scaled by it.
+    void SetStrength(float strength) { _strength = strength < 0.0f ? 0.0f : (strength > 1.0f ? 1.0f : strength); }
+    float Strength() const { return _strength; }
 
     // amplitude 0 to 255; a pulse of amplitude 0 or no duration is silent.
     void Pulse(int milliseconds, int amplitude);
@@ -29,6 +32,7 @@ private:
     SdkLog _log;
     RumbleCallback _rumble;
     bool _enabled = true;
+    float _strength = 1.0f;
 };
 
 }  // namespace tavrill

@@ -67,6 +67,15 @@ void Window::Swap() {
     if (_window) SDL_GL_SwapWindow(_window);
 }
 
+void Window::SetFullScreen(bool fullScreen) {
+    if (!_window || fullScreen == _fullScreen) return;
+    if (SDL_SetWindowFullscreen(_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning("Window: full screen could not be ", fullScreen ? "entered" : "left", ": ", SDL_GetError());
+        return;
+    }
+    _fullScreen = fullScreen;
+}
+
 glm::ivec2 Window::DrawableSize() const {
     if (!_window) return {0, 0};
     int w = 0, h = 0;

@@ -40,6 +40,10 @@ public:
     bool PollEvents(const std::function<void(const SDL_Event&)>& handler);
     void Swap();
 
+    // Desktop full screen at the display's own resolution, or back to the window.
+    void SetFullScreen(bool fullScreen);
+    bool IsFullScreen() const { return _fullScreen; }
+
     glm::ivec2 DrawableSize() const;  // pixels, which may differ from the window size on high-DPI screens
     glm::ivec2 Size() const;
     SDL_Window* Handle() const { return _window; }
@@ -48,6 +52,7 @@ private:
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     bool _closeRequested = false;
+    bool _fullScreen = false;
 };
 
 }  // namespace tavrill

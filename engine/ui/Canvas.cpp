@@ -31,7 +31,8 @@ float Canvas::ScaleFactor() const {
         return 1.0f;
     const float logWidth = std::log2(screen.x / _referenceResolution.x);
     const float logHeight = std::log2(screen.y / _referenceResolution.y);
-    return std::exp2(Math::LerpUnclamped(logWidth, logHeight, Math::Clamp01(_matchWidthOrHeight)));
+    return std::exp2(Math::LerpUnclamped(logWidth, logHeight, Math::Clamp01(_matchWidthOrHeight))) *
+           UiSystem::Current().InterfaceScale();
 }
 
 glm::vec2 Canvas::Size() const {

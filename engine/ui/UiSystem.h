@@ -37,6 +37,12 @@ public:
 
     const glm::vec2& ScreenSize() const { return _screenSize; }
     void SetScreenSize(const glm::vec2& pixels) { _screenSize = pixels; }
+    // The player's interface size: every screen-space canvas is drawn this much larger (1 = as authored).
+    float InterfaceScale() const { return _interfaceScale; }
+    void SetInterfaceScale(float scale) {
+        if (scale != _interfaceScale) NoteStructureChange();
+        _interfaceScale = scale;
+    }
     const UiCamera& Camera() const { return _camera; }
     void SetCamera(const UiCamera& camera) { _camera = camera; }
 
@@ -94,6 +100,7 @@ private:
     Engine& _engine;
     Engine::SystemId _renderSystem = 0;
     glm::vec2 _screenSize{540.0f, 960.0f};
+    float _interfaceScale = 1.0f;
     UiCamera _camera;
     std::vector<CanvasEntry> _canvases;
     bool _structureChanged = true;

@@ -1,5 +1,7 @@
 #include "game/ui/JoystickArea.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/input/VirtualJoystick.h"
@@ -23,7 +25,8 @@ void JoystickArea::Fit(int screenWidth, int screenHeight) {
     const float h = static_cast<float>(screenHeight);
     Joystick->DragArea = {0.0f, h * kAreaTop, w, h * (1.0f - kAreaTop)};
     Joystick->RestCentre = {w * 0.5f, h * kRestHeight};
-    Joystick->Radius = w * kRadiusFraction;
+    // The narrower side, so a landscape window keeps a thumb-sized stick.
+    Joystick->Radius = std::min(w, h) * kRadiusFraction * SizeScale;
 }
 
 }  // namespace tavrill

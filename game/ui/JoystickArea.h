@@ -13,9 +13,10 @@ class JoystickArea : public Component {
 public:
     static constexpr float kAreaTop = 0.35f;         // fraction of the height where the drag area starts
     static constexpr float kRestHeight = 0.8f;       // resting base centre, fraction of the height
-    static constexpr float kRadiusFraction = 0.12f;  // handle travel, fraction of the width
+    static constexpr float kRadiusFraction = 0.12f;  // handle travel, fraction of the narrower side
 
     ObjectRef<VirtualJoystick> Joystick;  // on this object when not set
+    float SizeScale = 1.0f;               // the player's joystick size
 
     void Awake() override;
     void Update() override;

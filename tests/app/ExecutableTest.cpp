@@ -147,3 +147,23 @@ TEST(ExecutableTest, TwoRunsWithOneSeedWriteTheSameReport) {
     EXPECT_EQ(a.GetInt("deviceUniqueSegment"), b.GetInt("deviceUniqueSegment"));
     std::filesystem::remove_all(dir);
 }
+
+TEST(ExecutableTest, TheBatterySaverFrameCapStepsTheLoopAtThirtyFrames) {
+    auto dir = TempDir("framecap");
+    {
+        tavrill::PrefsStore store;
+        static_cast<void>(store.Open(dir / "data"));
+        store.SetString("options", R"({"FrameRate":30})");
+        ASSERT_TRUE(store.Flush());
+    }
+    auto report = dir / "r.json";
+    ASSERT_EQ(
+        RunTavrill("--headless --frames 120 --data-dir " + (dir / "data").string() + " --report " + report.string()),
+        0);
+    std::ifstream in(report);
+    auto json = nlohmann::json::parse(in);
+    // The first frames run before the play scene applies the option; the rest last 1/30 s each.
+    EXPECT_GT(json["gameTime"].get<double>(), 3.0) << "120 frames at 60 would be 2 s";
+    EXPECT_LE(json["gameTime"].get<double>(), 4.0 + 1e-6);
+    std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Screen.h"
+#include "engine/input/VirtualJoystick.h"
+#include "engine/platform/Haptics.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/audio/AudioController.h"
+#include "game/flow/ControllerManager.h"
+#include "game/options/GameOptions.h"
+#include "game/options/OptionsApplier.h"
+#include "game/progress/UserController.h"
+#include "game/ui/GameplayUI.h"
+#include "game/ui/JoystickArea.h"
+#include "game/ui/SceneSearch.h"
+#include "tests/game/support/GameHarness.h"
+
+using namespace tavrill;
+
+namespace {
+
+// Every option away from its default.
+PlayerOptions Changed() {
+    PlayerOptions o;
+    o.MusicVolume = 0.25f;
+    o.EffectsVolume = 0.5f;
+    o.VibrationStrength = 0.4f;
+    o.JoystickSize = 1.25f;
+    o.DeadZone = 0.3f;
+    o.FloatingJoystick = false;
+    o.LeftHanded = true;
+    o.InterfaceScale = 1.5f;
+    o.ColourBlindPalette = true;
+    o.FrameRate = 30;
+    o.PauseInBackground = false;
+    o.FullScreen = true;
+    return o;
+}
+
+template <class T>
+T& OnlyOne() {
+    std::vector<T*> found = EnabledInScene<T>();
+    EXPECT_FALSE(found.empty());
+    return *found.front();
+}
+
+}  // namespace
+
+TEST(OptionsTest, EveryOptionIsStoredUnderItsOwnKeyAndRestoredAfterARestart) {
+    TempDataDir dir;
+    {
+        GameHarness game(dir.Path());
+        game.Start();
+        EXPECT_EQ(GameOptions::Current().Values(), PlayerOptions{}) << "a first run plays with the defaults";
+        GameOptions::Current().Set(Changed());
+        EXPECT_TRUE(game.Store().HasKey(GameOptions::kOptionsKey));
+        EXPECT_EQ(game.Store().GetString("current_user").find("MusicVolume"), std::string::npos)
+            << "options leaked into the user record";
+    }
+    GameHarness game(dir.Path());
+    game.Start();
+    EXPECT_EQ(GameOptions::Current().Values(), Changed());
+
+    GameOptions::Current().Reset();
+    EXPECT_EQ(GameOptions::Current().Values(), PlayerOptions{});
+}
+
+TEST(OptionsTest, RestoredOptionsReachTheJoystickTheSoundTheHudAndTheApp) {
+    TempDataDir dir;
+    float authoredRadius = 0.0f;
+    glm::vec2 resourcesAnchor{0.0f};
+    {
+        GameHarness game(dir.Path());
+        game.Start();
+        authoredRadius = OnlyOne<JoystickArea>().Joystick->Radius;
+        resourcesAnchor = OnlyOne<GameplayUI>().ResourcesPanel->AnchorMin();
+        GameOptions::Current().Set(Changed());
+    }
+    GameHarness game(dir.Path());
+    game.Start();
+    game.Step(0.1);
+
+    VirtualJoystick& stick = *OnlyOne<JoystickArea>().Joystick;
+    EXPECT_FLOAT_EQ(stick.DeadZone, 0.3f);
+    EXPECT_FALSE(stick.FollowPress);
+    EXPECT_NEAR(stick.Radius, authoredRadius * 1.25f, 1e-3f);
+
+    AudioController& audio = *game.Registry().AudioController;
+    EXPECT_FLOAT_EQ(audio.MusicAudioSource->Volume, 0.25f);
+    for (AudioSource* effects : {audio.UIAudioSource.Get(), audio.GameplayAudioSource.Get(),
+                                 audio.ResourceAudioSource.Get(), audio.UnlockAudioSource.Get()})
+        EXPECT_FLOAT_EQ(effects->Volume, 0.5f);
+
+    EXPECT_TRUE(OnlyOne<OptionsApplier>().IsMirrored());
+    const glm::vec2 mirrored = OnlyOne<GameplayUI>().ResourcesPanel->AnchorMax();
+    EXPECT_FLOAT_EQ(mirrored.x, 1.0f - resourcesAnchor.x) << "the counters did not move to the other side";
+
+    EXPECT_EQ(Screen::Current().TargetFrameRate, 30);
+    EXPECT_TRUE(Screen::Current().RunInBackground);
+    EXPECT_TRUE(Screen::Current().FullScreen);
+    EXPECT_FLOAT_EQ(UiSystem::Current().InterfaceScale(), 1.5f);
+    EXPECT_FLOAT_EQ(game.engine.Service<Haptics>().Strength(), 0.4f);
+
+    // Changed while playing: applied at once, and back again.
+    GameOptions::Current().Reset();
+    EXPECT_FLOAT_EQ(stick.DeadZone, PlayerOptions{}.DeadZone);
+    EXPECT_FALSE(OnlyOne<OptionsApplier>().IsMirrored());
+    EXPECT_EQ(OnlyOne<GameplayUI>().ResourcesPanel->AnchorMin(), resourcesAnchor);
+    EXPECT_FALSE(Screen::Current().RunInBackground) << "by default the game holds in the background, as before";
+}
+
+TEST(OptionsTest, AHandEditedStoreIsBroughtIntoRange) {
+    TempDataDir dir;
+    GameHarness game(dir.Path());
+    game.Store().SetString(GameOptions::kOptionsKey,
+                           R"({"MusicVolume":7,"DeadZone":-1,"InterfaceScale":9,"FrameRate":12})");
+    game.Start();
+    const PlayerOptions& o = GameOptions::Current().Values();
+    EXPECT_FLOAT_EQ(o.MusicVolume, 1.0f);
+    EXPECT_FLOAT_EQ(o.DeadZone, 0.0f);
+    EXPECT_FLOAT_EQ(o.InterfaceScale, 1.5f);
+    EXPECT_EQ(o.FrameRate, 30);
+}
