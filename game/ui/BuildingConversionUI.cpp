@@ -15,6 +15,7 @@
 #include "game/flow/ControllerManager.h"
 #include "game/flow/GameController.h"
 #include "game/progress/UserController.h"
+#include "game/ui/CostMark.h"
 #include "game/world/SpawnManager.h"
 
 namespace tavrill {
@@ -45,11 +46,11 @@ void BuildingConversionUI::Init(Transform* buildingTransform, OfferType offerTyp
 void BuildingConversionUI::Refresh(bool enableOffer1, bool enableOffer2, int offer1Input, int offer2Input,
                                    int offer1Gold, int offer2Gold, bool canBuyAny) {
     if (Offer1Button) Offer1Button->SetInteractable(canBuyAny);
-    if (Offer1InputText) Offer1InputText->SetColor(canBuyAny ? _whiteColor : _redColor);
     if (ProgressParent) ProgressParent->SetActive(_isProgressActive);
     if (Offer1) Offer1->SetActive(enableOffer1);
     if (Offer2) Offer2->SetActive(enableOffer2);
-    SetText(Offer1InputText.Get(), offer1Input);
+    if (Offer1InputText)
+        ShowPrice(*Offer1InputText, EconomyUtil::GetCurrencyString(offer1Input), canBuyAny, _whiteColor, _redColor);
     SetText(Offer2InputText.Get(), offer2Input);
     SetText(Offer1OutputText.Get(), offer1Gold);
     SetText(Offer2OutputText.Get(), offer2Gold);

@@ -15,6 +15,7 @@
 #include "game/flow/ControllerManager.h"
 #include "game/flow/GameController.h"
 #include "game/progress/UserController.h"
+#include "game/ui/CostMark.h"
 #include "game/world/SpawnManager.h"
 
 namespace tavrill {
@@ -77,9 +78,8 @@ void BuildingSkillUI::LayoutCostRows() {
 void BuildingSkillUI::RefreshCost(const Cost& playerResource, const Cost& totalCost) {
     _totalCost = totalCost;
     auto show = [&](Text* label, int have, int price) {
-        if (!label) return;
-        label->SetColor(have < price ? _redColor : _whiteColor);
-        label->SetContent(std::to_string(price));  // the full price, never shortened
+        // The full price, never shortened.
+        if (label) ShowPrice(*label, std::to_string(price), have >= price, _whiteColor, _redColor);
     };
     show(GoldText.Get(), playerResource.Gold, totalCost.Gold);
     show(StoneText.Get(), playerResource.Stone, totalCost.Stone);

@@ -5,12 +5,16 @@
 #include "engine/input/VirtualJoystick.h"
 #include "engine/platform/Haptics.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/audio/AudioController.h"
+#include "game/economy/BuildingSkill.h"
 #include "game/flow/ControllerManager.h"
 #include "game/options/GameOptions.h"
 #include "game/options/OptionsApplier.h"
 #include "game/progress/UserController.h"
+#include "game/ui/BuildingSkillUI.h"
+#include "game/ui/CostMark.h"
 #include "game/ui/GameplayUI.h"
 #include "game/ui/JoystickArea.h"
 #include "game/ui/SceneSearch.h"
@@ -121,4 +125,30 @@ TEST(OptionsTest, AHandEditedStoreIsBroughtIntoRange) {
     EXPECT_FLOAT_EQ(o.DeadZone, 0.0f);
     EXPECT_FLOAT_EQ(o.InterfaceScale, 1.5f);
     EXPECT_EQ(o.FrameRate, 30);
+}
+
+TEST(OptionsTest, TheColourBlindPaletteMarksAPriceYouCannotPayWithASignAsWellAsColour) {
+    TempDataDir dir;
+    GameHarness game(dir.Path());
+    game.Start();
+    BuildingSkillUI& panel = *CollectInScene<BuildingSkill>().front()->BuildingSkillUI;
+    const Cost price{.Stone = 100};
+    struct Case {
+        bool palette;
+        int stone;
+        const char* label;
+        glm::vec4 color;
+    };
+    const Case cases[] = {{false, 40, "100", {1, 0, 0, 1}},
+                          {false, 150, "100", {1, 1, 1, 1}},
+                          {true, 40, "\xE2\x9A\xA0 100", kSafeCannotPayColor},
+                          {true, 150, "100", {1, 1, 1, 1}}};
+    for (const Case& c : cases) {
+        PlayerOptions o;
+        o.ColourBlindPalette = c.palette;
+        GameOptions::Current().Set(o);
+        panel.RefreshCost(Cost{.Stone = c.stone}, price);
+        EXPECT_EQ(panel.StoneText->Content(), c.label) << "palette " << c.palette << ", stone " << c.stone;
+        EXPECT_EQ(panel.StoneText->Color(), c.color) << "palette " << c.palette << ", stone " << c.stone;
+    }
 }
