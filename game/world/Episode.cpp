@@ -193,7 +193,7 @@ void Episode::BuildingStep(const glm::vec3& heroPosition) {
 void Episode::UnlockEventStep(const glm::vec3& heroPosition) {
     for (const ObjectRef<UnlockEvent>& e : UnlockEvents) {
         if (!e || !e->GetGameObject()->ActiveInHierarchy()) continue;
-        if (SqrDistance(e->GetTransform().Position(), heroPosition) >= kUnlockPanelSqrDistance)
+        if (SqrDistance(e->GetTransform().Position(), heroPosition) >= kUnlockPanelSqrDistance && !e->KeepCostShown)
             e->Hide();
         else if (e->RendererObject && e->RendererObject->ActiveSelf())
             e->ShowOnlyUI();

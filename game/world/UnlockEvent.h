@@ -25,6 +25,7 @@ public:
     static inline Event<UnlockEvent*> UnlockProgress;
     static inline Event<UnlockEvent*> UnlockCompleted;
 
+    bool KeepCostShown = false;         // its price stays on screen however far the hero is (the first-session guide)
     int Id = 0;                         // within its planet; the key of its saved progress
     bool ForceShowUnlockEvent = false;  // the body is visible from the start
     std::vector<ObjectRef<UnlockEvent>> NextUnlockEvents;
