@@ -84,6 +84,13 @@ void FirstSessionGuide::Start() {
     SetShown(Hand.Get(), false);
 }
 
+void FirstSessionGuide::Skip() {
+    Advance(Step::Done);
+    KeepFirstCostShown();
+    HidePointers();
+    SetShown(Hand.Get(), false);
+}
+
 void FirstSessionGuide::Advance(Step step) {
     if (step == _step) return;
     _step = step;

@@ -41,6 +41,8 @@ public:
     // The object the arrow and the marker point at now (none while the hand shows or when done).
     GameObject* Goal() const { return _goal.Get(); }
 
+    // Ends the guide now (a player who needs no guide, or a test of what comes after).
+    void Skip();
     // Starts the guide again at its first step in the next session.
     static void ResetGuide();
 

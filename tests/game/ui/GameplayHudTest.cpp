@@ -77,6 +77,7 @@ TEST(GameplayHudTest, WithGatherPopupsOffOnlyTheCounterChanges) {
 TEST(GameplayHudTest, ACounterThatChangesRebuildsOnlyItsOwnText) {
     TempDataDir dir;
     PlanetGame world(dir);
+    world.FinishGuide();  // a player past the first session
     GameplayUI& hud = *CollectInScene<GameplayUI>().front();
     CreativeController& creative = *CreativeController::Instance.Get();
     creative.IsActive = true;

@@ -69,6 +69,7 @@ void Tap(const RectTransform& rect) {
 TEST(PlanetPanelsTest, UnlockEventNearTheHeroShowsPaidOverTotalOverItAndHidesWhenTheHeroLeaves) {
     TempDataDir dir;
     PlanetGame world(dir);
+    world.FinishGuide();                                     // a player past the first session
     UnlockEvent& event = *world.Planet().GetUnlockEvent(1);  // 30 wood, standing on the start land
     ASSERT_NE(event.CostUI, nullptr) << "the unlock event template places no cost panel";
     CostUI& panel = *event.CostUI;

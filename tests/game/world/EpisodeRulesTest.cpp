@@ -85,6 +85,7 @@ class UnlockPanelDistance : public ::testing::TestWithParam<DistanceCase> {};
 TEST_P(UnlockPanelDistance, ShowsOnlyStrictlyInsideSixty) {
     TempDataDir dir;
     PlanetGame world(dir);
+    world.FinishGuide();  // a player past the first session
     Episode& planet = world.Planet();
     HeldHero();
     UnlockEvent& event = *planet.GetUnlockEvent(1);  // visible from the start

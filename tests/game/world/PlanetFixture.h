@@ -5,7 +5,9 @@
 #include "game/flow/ControllerManager.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
+#include "game/guide/FirstSessionGuide.h"
 #include "game/progress/EpisodeDataController.h"
+#include "game/ui/SceneSearch.h"
 #include "game/world/Episode.h"
 #include "game/world/Land.h"
 #include "game/world/UnlockEvent.h"
@@ -21,6 +23,10 @@ struct PlanetGame {
         Episode* episode = dynamic_cast<Episode*>(GameController::Instance->LevelController()->CurrentEpisode.Get());
         EXPECT_NE(episode, nullptr) << "planet 1 did not load";
         return *episode;
+    }
+    // For what the guide would change: its hand, arrow and the first price kept on screen.
+    void FinishGuide() const {
+        for (FirstSessionGuide* guide : EnabledInScene<FirstSessionGuide>()) guide->Skip();
     }
     EpisodeData& Saved() const { return *game.Registry().EpisodeDataController->GetEpisodeDataFromNo(1); }
 
