@@ -43,6 +43,9 @@ namespace tavrill {
 
 namespace {
 
+constexpr float kBodyProbeHeight = 0.6f;  // metres above the feet: the middle of the body
+constexpr float kBodyProbeRadius = 0.35f;
+
 constexpr float kGroundSampleInterval = 0.3f;
 constexpr float kGroundSampleLength = 5.0f;
 constexpr float kMobSearchSqrDistance = 1000.0f;
@@ -257,6 +260,7 @@ void PlayerController::Update() {
     if (Time::Now() - _lastTickTime >= TickTime) {
         _lastTickTime = Time::Now();
         _stateMachine->Tick();
+        ResumeGathering();
     }
     _swimming.ProbeWater();
     _swimming.HandleSwimming();
@@ -444,6 +448,32 @@ void PlayerController::OnTriggerExit(Collider& other) {
     TriggerCount -= 1;
     if (BaseResource* node = object->GetComponentInParent<BaseResource>()) ResourceDict.erase(FindResourceKey(node));
     if (!_playing || IsSwimming || Attacking) ResourceGethering = false;
+}
+
+// A volume the hero never left reports no new entry: a node that regrew
+// under the hero, or one the hero swam into and then waded out beside,
+// would otherwise stay ungathered until the hero stepped out and back in.
+// So each state tick asks the physics world which node volumes the body
+// stands in.
+void PlayerController::ResumeGathering() {
+    if (IsSwimming || Attacking || ResourceGethering) return;
+    const glm::vec3 feet = GetTransform().Position();
+    const glm::vec3 up = glm::length(feet) > 0.0f ? glm::normalize(feet) : glm::vec3(0.0f, 1.0f, 0.0f);
+    std::vector<Collider*> volumes;
+    Physics::OverlapSphere(feet + up * kBodyProbeHeight, kBodyProbeRadius, 1u << Layers::ResourceNode, volumes, true);
+    bool anyNode = false;
+    for (Collider* volume : volumes) {
+        BaseResource* node = volume->GetGameObject()->GetComponentInParent<BaseResource>();
+        if (!node || !node->HasResource() || !volume->IsTrigger()) continue;
+        if (AddBodyContact(*volume)) TriggerCount += 1;  // its leaving is then heard as for any volume
+        if (FindResourceKey(node) < 0) ResourceDict.emplace(_nextResourceKey++, ObjectRef<BaseResource>(node));
+        anyNode = true;
+    }
+    if (!anyNode) return;
+    if (Moving)
+        _stateMachine->ChangeState(Make<PlayerMoveGetherResourceState>());
+    else
+        _stateMachine->ChangeState(Make<PlayerGetherResourceState>());
 }
 
 // The tools swing through nodes too, and a tool put away never reports

@@ -77,6 +77,8 @@ public:
     void OnDestroy() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
+    // On the state tick: gathers again in a node volume the hero stayed in (see the .cpp).
+    void ResumeGathering();
 
     // Base overrides
     void PlayerSpawned() override;

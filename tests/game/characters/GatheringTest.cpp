@@ -169,5 +169,40 @@ TEST(HeroGathering, MinesTheGoldRockOfALandOpenedDuringPlay) {
     EXPECT_EQ(hero.PlayerInfo.Gold, goldBefore + hits);
 }
 
+// A hero that never leaves a node's volume hears no second entry: it must
+// still take up the axe when the tree regrows under it, and when it waded
+// into the volume while swimming and is now on its feet.
+TEST(HeroGathering, StandingInAVolumeGathersAgainWhenTheNodeRegrowsOrTheHeroLeavesTheWater) {
+    HeroFixture world;
+    PlayerController& hero = world.Hero();
+    Tree& tree = world.PlantTree(world.AheadOfHero(1.0f));
+    world.Step(0.6);
+    ASSERT_EQ(hero.StateName, "PlayerGetherResourceState") << "the hero stands inside the tree's volume";
+    for (int i = 0; i < 200 && tree.HasResource(); ++i) world.Step(0.1);
+    ASSERT_FALSE(tree.HasResource());
+    world.Step(1.0);
+    ASSERT_EQ(hero.StateName, "PlayerIdleState");
+    const int woodBefore = hero.PlayerInfo.Wood;
+    world.Step(tree.RespawnTime + 1.5);  // regrown, and one state tick later
+    EXPECT_EQ(hero.StateName, "PlayerGetherResourceState") << "the regrown tree beside the hero is left alone";
+    world.Step(2.0);
+    EXPECT_GT(hero.PlayerInfo.Wood, woodBefore);
+}
+
+TEST(HeroGathering, AVolumeEnteredWhileSwimmingIsGatheredOnceTheHeroStands) {
+    HeroFixture world;
+    PlayerController& hero = world.Hero();
+    world.PlantTree(world.AheadOfHero(1.0f));
+    for (int frame = 0; frame < 10; ++frame) {
+        hero.IsSwimming = true;  // held in the water while the volume is entered
+        world.Game().engine.StepFrames(1);
+    }
+    ASSERT_EQ(hero.ResourceDict.size(), 1u) << "the tree's volume was not entered";
+    EXPECT_NE(hero.StateName, "PlayerGetherResourceState") << "a swimmer does not chop";
+    world.Step(1.2);  // the water probe finds dry land; the next tick resumes
+    EXPECT_FALSE(hero.IsSwimming);
+    EXPECT_EQ(hero.StateName, "PlayerGetherResourceState");
+}
+
 }  // namespace
 }  // namespace tavrill
