@@ -23,6 +23,7 @@
 #include "game/world/CreativeDungeon.h"
 #include "game/world/CreativeUnlockDungeon.h"
 #include "game/world/DungeonGold.h"
+#include "game/world/FreeGround.h"
 #include "game/world/Land.h"
 #include "game/world/SeaSurface.h"
 #include "game/world/SpawnManager.h"
@@ -75,6 +76,9 @@ void Episode::Awake() {
 
 void Episode::Init() {
     glm::vec3 position = _userController ? _userController->GetLastLandPosition() : glm::vec3(0.0f);
+    // A saved spot can lie inside a building or a solid prop (saved before it stood there, or by an older
+    // version): the hero starts on the nearest free ground beside it instead.
+    if (position != glm::vec3(0.0f)) position = FreeGround().Nearest(position);
     if (position == glm::vec3(0.0f)) {
         if (!Lands.empty() && Lands[0] && Lands[0]->SpawnPoint)
             position = Lands[0]->SpawnPoint->GetTransform().Position();
