@@ -1,6 +1,7 @@
 #include "game/flow/PauseEvents.h"
 
 #include "game/creative/PowerupUICreative.h"
+#include "game/options/OptionsPage.h"
 #include "game/ui/GameplayUI.h"
 #include "game/ui/PausePopup.h"
 #include "game/ui/PlayerSkillLevelPopup.h"
@@ -9,8 +10,12 @@
 namespace tavrill {
 
 std::vector<Event<bool>*> PauseEvents::All() {
-    return {&GameplayUI::PauseLevel, &PowerUpUI::PauseLevel, &PowerupUICreative::PauseLevel, &PausePopup::PauseLevel,
-            &PlayerSkillLevelPopup::PauseLevel};
+    return {&GameplayUI::PauseLevel,
+            &PowerUpUI::PauseLevel,
+            &PowerupUICreative::PauseLevel,
+            &PausePopup::PauseLevel,
+            &PlayerSkillLevelPopup::PauseLevel,
+            &OptionsPage::PauseLevel};
 }
 
 }  // namespace tavrill

@@ -84,6 +84,11 @@ void FirstSessionGuide::Start() {
     SetShown(Hand.Get(), false);
 }
 
+void FirstSessionGuide::Restart() {
+    Advance(Step::Move);
+    _haveStart = false;
+}
+
 void FirstSessionGuide::Skip() {
     Advance(Step::Done);
     KeepFirstCostShown();

@@ -43,6 +43,8 @@ public:
 
     // Ends the guide now (a player who needs no guide, or a test of what comes after).
     void Skip();
+    // Starts the guide again at its first step, now.
+    void Restart();
     // Starts the guide again at its first step in the next session.
     static void ResetGuide();
 
