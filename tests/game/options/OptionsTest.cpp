@@ -4,6 +4,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/VirtualJoystick.h"
 #include "engine/platform/Haptics.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -151,4 +152,20 @@ TEST(OptionsTest, TheColourBlindPaletteMarksAPriceYouCannotPayWithASignAsWellAsC
         EXPECT_EQ(panel.StoneText->Content(), c.label) << "palette " << c.palette << ", stone " << c.stone;
         EXPECT_EQ(panel.StoneText->Color(), c.color) << "palette " << c.palette << ", stone " << c.stone;
     }
+}
+
+TEST(OptionsTest, AWideWindowFitsTheInterfaceByItsHeightAndATallOneByItsWidth) {
+    TempDataDir dir;
+    GameHarness game(dir.Path());
+    game.Start();
+    const GameplayUI& hud = OnlyOne<GameplayUI>();
+    UiSystem& ui = UiSystem::Current();
+    const glm::vec2 tall = ui.ScreenSize();
+    ui.SetScreenSize({1600.0f, 900.0f});
+    game.Step(0.1);
+    EXPECT_FLOAT_EQ(hud.Canvas->MatchWidthOrHeight(), 1.0f);
+    EXPECT_NEAR(hud.Canvas->Size().y, 1920.0f, 1.0f) << "the HUD runs off a landscape window";
+    ui.SetScreenSize(tall);
+    game.Step(0.1);
+    EXPECT_FLOAT_EQ(hud.Canvas->MatchWidthOrHeight(), 0.0f);
 }
