@@ -114,7 +114,9 @@ void RegisterPopups() {
     ComponentRegistry::Register<PageNavigation>("PageNavigation");
     ComponentRegistry::Register<TargetIndicator>("TargetIndicator").TAVRILL_FIELD(TargetIndicator, RendererObject);
     ComponentRegistry::Register<JoystickArea>("JoystickArea").TAVRILL_FIELD(JoystickArea, Joystick);
-    ComponentRegistry::Register<PanelArranger>("PanelArranger").TAVRILL_FIELD(PanelArranger, GameplayUI);
+    ComponentRegistry::Register<PanelArranger>("PanelArranger")
+        .TAVRILL_FIELD(PanelArranger, GameplayUI)
+        .TAVRILL_FIELD(PanelArranger, KeepClear);
 }
 
 template <class C>

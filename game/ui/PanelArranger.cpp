@@ -15,6 +15,7 @@
 #include "game/ui/GameplayUI.h"
 #include "game/ui/SceneSearch.h"
 #include "game/world/SpawnManager.h"
+#include "game/world/UnlockEvent.h"
 
 namespace tavrill {
 
@@ -29,6 +30,7 @@ struct Hanging {
     RectTransform* rect = nullptr;
     glm::vec3 target{0.0f};
     bool movable = true;  // false while it closes: it is still drawn but no longer follows
+    bool keptShown = false;
 };
 
 void AddBuildingPanel(std::vector<Hanging>& out, BuildingPanel& panel) {
@@ -45,11 +47,15 @@ std::vector<Hanging> HangingPanels(const glm::vec3& hero) {
     for (BuildingConversionUI* panel : EnabledInScene<BuildingConversionUI>()) AddBuildingPanel(panels, *panel);
     const std::size_t buildings = panels.size();
     for (CostUI* cost : EnabledInScene<CostUI>())
-        if (RectTransform* card = cost->Card(); card && card->GetGameObject()->ActiveInHierarchy())
-            panels.push_back({card, cost->UiPosition(), cost->IsShowing()});
-    // The building beside the hero keeps its spot; cost panels nearest first.
+        if (RectTransform* card = cost->Card(); card && card->GetGameObject()->ActiveInHierarchy()) {
+            const UnlockEvent* event = cost->GetGameObject()->GetComponentInParent<UnlockEvent>();
+            panels.push_back({card, cost->UiPosition(), cost->IsShowing(), event && event->KeepCostShown});
+        }
+    // The building beside the hero keeps its spot; then a price the guide keeps on screen; then the nearest.
+    auto kept = [](const Hanging& h) { return h.keptShown; };
     std::stable_sort(panels.begin() + static_cast<std::ptrdiff_t>(buildings), panels.end(),
                      [&](const Hanging& a, const Hanging& b) {
+                         if (kept(a) != kept(b)) return kept(a);
                          return glm::distance(a.target, hero) < glm::distance(b.target, hero);
                      });
     return panels;
@@ -135,6 +141,8 @@ void PanelArranger::Arrange() {
     inputs.screen = UiSystem::Current().ScreenSize();
     inputs.keepClear.push_back(HeroBox(*camera, hero->GetTransform()));
     KeepHudClear(inputs.keepClear, GameplayUI.Get());
+    for (const ObjectRef<RectTransform>& rect : KeepClear)
+        if (rect && rect->GetGameObject()->ActiveInHierarchy()) inputs.keepClear.push_back(ToBox(rect->ScreenRect()));
     std::vector<PanelRequest> requests;
     for (const Hanging& panel : panels) {
         // A closing panel stays where it is: it is kept clear of, never moved.

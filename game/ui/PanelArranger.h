@@ -18,7 +18,8 @@ class RectTransform;
 // is not drawn that frame.
 class PanelArranger : public Component {
 public:
-    ObjectRef<tavrill::GameplayUI> GameplayUI;  // its counters and buttons are kept clear
+    ObjectRef<tavrill::GameplayUI> GameplayUI;        // its counters and buttons are kept clear
+    std::vector<ObjectRef<RectTransform>> KeepClear;  // more of the screen kept clear while shown
 
     void OnEnable() override;
     void OnDisable() override;
