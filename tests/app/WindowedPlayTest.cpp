@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include "engine/store/PrefsStore.h"
 #include "tests/support/PngImage.h"
 
 namespace {
@@ -174,5 +175,50 @@ TEST(WindowedPlayTest, AWaveArenaAtItsSecondWaveShowsTheCaptionTheTimerBarAndThe
     EXPECT_GT(Count(p, 0.3f, 0.07f, 0.7f, 0.108f, white), 150) << "the wave caption";
     EXPECT_GT(Count(p, 0.25f, 0.112f, 0.75f, 0.135f, gold), 100) << "the timer bar's fill";
     EXPECT_GT(Count(p, 0.25f, 0.112f, 0.75f, 0.135f, dark), 100) << "the rest of the timer bar";
+    std::filesystem::remove_all(dir);
+}
+
+// The player's options seen in a real window: the left-handed HUD has its
+// counters top right, and Escape opens the options page over the play.
+TEST(WindowedPlayTest, TheLeftHandedHudAndTheOptionsPageShowInTheWindow) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tavrill-windowed-options-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    {
+        tavrill::PrefsStore store;
+        static_cast<void>(store.Open(dir / "data"));
+        store.SetString("options", R"({"LeftHanded":true})");
+        ASSERT_TRUE(store.Flush());
+    }
+    const auto hud = dir / "hud.png", page = dir / "page.png";
+    {
+        std::ofstream script(dir / "options.txt");
+        script << "AT 2 screenshot " << hud.string() << "\nAT 2.2 key Escape\nAT 2.6 screenshot " << page.string()
+               << "\n";
+    }
+    const std::string command = std::string(TAVRILL_EXECUTABLE) + " --seconds 2.8 --data-dir " +
+                                (dir / "data").string() + " --input-script " + (dir / "options.txt").string() +
+                                " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+
+    const Picture p = Load(hud.string());
+    ASSERT_GT(p.width, 0) << "no screenshot at " << hud;
+    auto coinGold = [](const unsigned char* c) { return c[0] > 200 && c[1] > 140 && c[2] < 90; };
+    EXPECT_GT(Count(p, 0.65f, 0.0f, 1.0f, 0.08f, coinGold), 50) << "the coin is not top right";
+    EXPECT_LT(Count(p, 0.0f, 0.0f, 0.35f, 0.08f, coinGold), 10) << "the coin is still top left";
+
+    // The page's dark panel fills the middle, and its white lines are on it.
+    const Picture o = Load(page.string());
+    ASSERT_GT(o.width, 0) << "no screenshot at " << page;
+    const int region = static_cast<int>(0.6f * o.width) * static_cast<int>(0.5f * o.height);
+    const int dark =
+        Count(o, 0.2f, 0.25f, 0.8f, 0.75f, [](const unsigned char* c) { return c[0] < 60 && c[1] < 60 && c[2] < 90; });
+    const int white = Count(o, 0.05f, 0.2f, 0.5f, 0.8f,
+                            [](const unsigned char* c) { return c[0] > 230 && c[1] > 230 && c[2] > 230; });
+    EXPECT_GT(dark, region / 3) << "no options page over the play";
+    EXPECT_GT(white, 500) << "the page's lines are not written";
     std::filesystem::remove_all(dir);
 }
