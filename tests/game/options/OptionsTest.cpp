@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioService.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Screen.h"
 #include "engine/input/VirtualJoystick.h"
@@ -96,6 +97,18 @@ TEST(OptionsTest, RestoredOptionsReachTheJoystickTheSoundTheHudAndTheApp) {
     for (AudioSource* effects : {audio.UIAudioSource.Get(), audio.GameplayAudioSource.Get(),
                                  audio.ResourceAudioSource.Get(), audio.UnlockAudioSource.Get()})
         EXPECT_FLOAT_EQ(effects->Volume, 0.5f);
+
+    // A sound that plays now is heard at the effects volume.
+    AudioService& sound = AudioService::Current();
+    sound.ClearPlays();
+    audio.PlayAudioClick();
+    ASSERT_FALSE(sound.Plays().empty());
+    const float halfHeard = sound.Plays().back().heardVolume;
+    ASSERT_GT(halfHeard, 0.0f) << "the click is not heard at all";
+    GameOptions::Current().Set(PlayerOptions{});
+    audio.PlayAudioClick();
+    EXPECT_NEAR(halfHeard, 0.5f * sound.Plays().back().heardVolume, 1e-4f) << "the effects volume is not heard";
+    GameOptions::Current().Set(Changed());
 
     EXPECT_TRUE(OnlyOne<OptionsApplier>().IsMirrored());
     const glm::vec2 mirrored = OnlyOne<GameplayUI>().ResourcesPanel->AnchorMax();
