@@ -178,13 +178,16 @@ void OptionsPage::MoveFocus(int by) {
     Refresh();
 }
 
+bool OptionsPage::TakesInput() {
+    for (OptionsPage* page : EnabledInScene<OptionsPage>())
+        if (page->IsOpen()) return true;
+    return _openFrame == Time::FrameCount();
+}
+
 void OptionsPage::Update() {
-    const Input& input = Input::Current();
-    if (input.WasKeyPressed(Key::Escape)) {
-        _isOpen ? Close() : Open();
-        return;
-    }
     if (!_isOpen) return;
+    _openFrame = Time::FrameCount();
+    if (Input::Current().WasKeyPressed(Key::Escape)) return Close();
     HandleKeys();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ struct OptionsRow {
     std::string Label;
 };
 
-// The player's options page, opened with Escape (and from the pause popup).
+// The player's options page, opened from the pause popup (Escape, then Options).
 // Its lines are made from one row template: a label, the value (itself a
 // button: a tap flips a switch or runs an action) and "-" / "+" buttons for
 // the sliders. Mouse, touch, keys (arrows or WASD, Enter or Space, Escape)
@@ -44,6 +45,8 @@ public:
     void Open();
     void Close();
     bool IsOpen() const { return _isOpen; }
+    // An options page is open, or was this frame: other pages leave the keys to it.
+    static bool TakesInput();
 
     // What a press on a line does; step -1 or +1 moves a slider, 0 is a tap on the value.
     void Press(std::size_t row, int step);
@@ -66,6 +69,7 @@ private:
     std::size_t _focus = 0;
     bool _isOpen = false;
     float _stickRepeat = 0.0f;
+    static inline std::uint64_t _openFrame = ~0ull;  // the last frame a page was open
 };
 
 }  // namespace tavrill

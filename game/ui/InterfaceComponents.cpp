@@ -73,7 +73,9 @@ void RegisterPopups() {
         .TAVRILL_FIELD(C, PausePopup)
         .TAVRILL_FIELD(C, PlayerSkillLevelPopup)
         .TAVRILL_FIELD(C, PiggyBankPopup);
-    RegisterSwitches<PausePopup>("PausePopup").TAVRILL_FIELD(PausePopup, HomeButton);
+    RegisterSwitches<PausePopup>("PausePopup")
+        .TAVRILL_FIELD(PausePopup, HomeButton)
+        .TAVRILL_FIELD(PausePopup, OptionsButton);
     using S = SettingsPopup;
     RegisterSwitches<S>("SettingsPopup")
         .TAVRILL_FIELD(S, CanvasGroup)

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/flow/GameController.h"
+#include "game/options/OptionsPage.h"
 #include "game/ui/EndGamePage.h"
 #include "game/ui/OpenPage.h"
 #include "game/ui/Popup.h"
@@ -73,6 +74,8 @@ void PageNavigation::Select(Button* button) {
 }
 
 void PageNavigation::Update() {
+    // The options page reads its own keys, and its closing Escape is not a new pause.
+    if (OptionsPage::TakesInput()) return;
     const Command command = ReadCommand();
     const std::vector<Button*> choices = Choices();
     if (choices.empty()) {

@@ -3,8 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "game/flow/GameController.h"
+#include "game/options/OptionsPage.h"
 #include "game/progress/UserController.h"
 #include "game/ui/PopupController.h"
+#include "game/ui/SceneSearch.h"
 #include "game/ui/UiButtons.h"
 
 namespace tavrill {
@@ -17,6 +19,7 @@ void PausePopup::Init(std::function<void()> onComplete) {
 void PausePopup::Awake() {
     OnClick(_subscriptions, CloseButton, [this] { OnCloseButtonClicked(); });
     OnClick(_subscriptions, HomeButton, [this] { OnHomeButtonClicked(); });
+    OnClick(_subscriptions, OptionsButton, [this] { OnOptionsButtonClicked(); });
     OnClick(_subscriptions, SoundButton, [this] { OnAudioClicked(); });
     OnClick(_subscriptions, VibrationButton, [this] { OnVibrateButtonClicked(); });
 }
@@ -32,6 +35,12 @@ void PausePopup::OnCloseButtonClicked() {
     PlayClick();
     PauseLevel.Raise(false);
     if (PopupController* popups = Popups()) popups->CloseActivePopup(true);
+}
+
+void PausePopup::OnOptionsButtonClicked() {
+    if (IsHiding()) return;
+    OnCloseButtonClicked();
+    for (OptionsPage* page : CollectInScene<OptionsPage>()) page->Open();
 }
 
 void PausePopup::OnHomeButtonClicked() {

@@ -179,7 +179,8 @@ TEST(WindowedPlayTest, AWaveArenaAtItsSecondWaveShowsTheCaptionTheTimerBarAndThe
 }
 
 // The player's options seen in a real window: the left-handed HUD has its
-// counters top right, and Escape opens the options page over the play.
+// counters top right, and Escape then the pause popup's Options button open
+// the options page over the play.
 TEST(WindowedPlayTest, TheLeftHandedHudAndTheOptionsPageShowInTheWindow) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
     const auto dir =
@@ -195,10 +196,10 @@ TEST(WindowedPlayTest, TheLeftHandedHudAndTheOptionsPageShowInTheWindow) {
     const auto hud = dir / "hud.png", page = dir / "page.png";
     {
         std::ofstream script(dir / "options.txt");
-        script << "AT 2 screenshot " << hud.string() << "\nAT 2.2 key Escape\nAT 2.6 screenshot " << page.string()
-               << "\n";
+        script << "AT 2 screenshot " << hud.string() << "\nAT 2.2 key Escape\nAT 2.9 click 270 500\nAT 3.6 screenshot "
+               << page.string() << "\n";
     }
-    const std::string command = std::string(TAVRILL_EXECUTABLE) + " --seconds 2.8 --data-dir " +
+    const std::string command = std::string(TAVRILL_EXECUTABLE) + " --seconds 3.8 --data-dir " +
                                 (dir / "data").string() + " --input-script " + (dir / "options.txt").string() +
                                 " >/dev/null 2>&1";
     const int status = std::system(command.c_str());

@@ -9,6 +9,9 @@
 #include "game/guide/FirstSessionGuide.h"
 #include "game/options/GameOptions.h"
 #include "game/options/OptionsPage.h"
+#include "game/ui/PausePopup.h"
+#include "game/ui/Popup.h"
+#include "game/ui/PopupController.h"
 #include "game/ui/SceneSearch.h"
 #include "tests/game/support/GameHarness.h"
 
@@ -40,6 +43,20 @@ void PressPad(GameHarness& game, GamepadButton button) {
     game.engine.StepFrames(1);
 }
 
+PausePopup* OpenPause() {
+    PopupController* popups = Popups();
+    Popup* open = popups && popups->IsPopupActive() ? popups->ActivePopup() : nullptr;
+    return open && !open->IsHiding() ? open->GetGameObject()->GetComponent<PausePopup>() : nullptr;
+}
+
+void TapRect(const RectTransform& rect) {
+    const auto bounds = rect.ScreenRect();
+    const glm::vec2 at = (bounds.min + bounds.max) * 0.5f;
+    UiEventSystem& ui = UiEventSystem::Current();
+    ASSERT_TRUE(ui.PointerDown(1, at)) << "the tap hit nothing";
+    ui.PointerUp(1, at);
+}
+
 // A tap on the named button of an option's line, where it is drawn.
 void Tap(const std::string& option, const char* button) {
     Transform* t = SceneManager::GetActiveScene()
@@ -56,15 +73,22 @@ void Tap(const std::string& option, const char* button) {
 
 }  // namespace
 
-TEST(OptionsPageTest, EscapeOpensThePageAndStopsTheGameAndEveryInputWorksItsLines) {
+TEST(OptionsPageTest, EscapeAndThePausePopupsOptionsButtonOpenThePageAndEveryInputWorksItsLines) {
     TempDataDir dir;
     GameHarness game(dir.Path());
     game.Start();
     game.Step(0.2);
     ASSERT_FALSE(Page().IsOpen());
 
-    PressKey(game, Key::Escape);
+    PressKey(game, Key::Escape);  // the pause popup
+    game.Step(0.6);
+    PausePopup* pause = OpenPause();
+    ASSERT_NE(pause, nullptr) << "Escape opened no pause popup";
+    ASSERT_NE(pause->OptionsButton, nullptr) << "the pause popup has no options button";
+    TapRect(*pause->OptionsButton->GetGameObject()->GetComponent<RectTransform>());
+    game.Step(0.6);
     ASSERT_TRUE(Page().IsOpen());
+    EXPECT_EQ(OpenPause(), nullptr) << "the pause popup stays under the page";
     EXPECT_EQ(GameController::Instance->CurrentState(), GameState::Paused);
 
     // Keys: down to the effects line, left lowers it.
@@ -87,6 +111,14 @@ TEST(OptionsPageTest, EscapeOpensThePageAndStopsTheGameAndEveryInputWorksItsLine
     EXPECT_EQ(GameOptions::Current().Values().FrameRate, 30);
     PressPad(game, GamepadButton::East);
     EXPECT_FALSE(Page().IsOpen());
+    EXPECT_EQ(GameController::Instance->CurrentState(), GameState::Playing);
+
+    // Escape closes the page back to the play, without opening the pause popup again.
+    Page().Open();
+    PressKey(game, Key::Escape);
+    game.Step(0.6);
+    EXPECT_FALSE(Page().IsOpen());
+    EXPECT_EQ(OpenPause(), nullptr);
     EXPECT_EQ(GameController::Instance->CurrentState(), GameState::Playing);
 }
 
