@@ -112,18 +112,32 @@ function(tavrill_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE tavrill_warnings ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# tavrill_test(NAME SOURCES ... DEPS ... [LABELS ...]) : one GoogleTest binary, registered with ctest.
+# tavrill_test(NAME SOURCES ... DEPS ... [LABELS ...] [SHARDS N]) : one GoogleTest binary, registered
+# with ctest; with SHARDS, as N tests (NAME.1 ... NAME.N) that each run a share of its cases, so a
+# large binary runs on several cores.
 find_package(GTest QUIET)
 function(tavrill_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock tavrill_warnings)
   target_compile_definitions(${name} PRIVATE TAVRILL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "TAVRILL_ASSETS=${CMAKE_SOURCE_DIR}/assets")
-  if(ARG_LABELS)
-    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
   endif()
+  foreach(shard RANGE 1 ${ARG_SHARDS})
+    set(test ${name})
+    set(environment "TAVRILL_ASSETS=${CMAKE_SOURCE_DIR}/assets")
+    if(ARG_SHARDS GREATER 1)
+      set(test ${name}.${shard})
+      math(EXPR index "${shard} - 1")
+      list(APPEND environment "GTEST_TOTAL_SHARDS=${ARG_SHARDS}" "GTEST_SHARD_INDEX=${index}")
+    endif()
+    add_test(NAME ${test} COMMAND ${name})
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT "${environment}")
+    if(ARG_LABELS)
+      set_tests_properties(${test} PROPERTIES LABELS "${ARG_LABELS}")
+    endif()
+  endforeach()
 endfunction()
 
 # tavrill_bench(NAME SOURCES ... DEPS ...) : a Google Benchmark binary (not run by ctest).
