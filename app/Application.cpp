@@ -13,6 +13,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/ArenaScene.h"
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/InputScript.h"
@@ -97,7 +98,8 @@ int Application::Run() {
             }
             PopupShowcase::RegisterScene(_options.popup);
         }
-        if (!_options.scene.empty() && !SceneManager::IsRegistered(_options.scene) &&
+        const bool arena = ArenaScene::IsRequested(_options);
+        if (!_options.scene.empty() && !arena && !SceneManager::IsRegistered(_options.scene) &&
             !Resources::HasSceneFile(_options.scene)) {
             const std::string line = Log::OneLine("tavrill: no scene named '" + _options.scene + "'", Log::kLineLimit);
             std::fprintf(stderr, "%s; %s\n", line.c_str(), UsageLine());
@@ -115,11 +117,17 @@ int Application::Run() {
         }
         std::unique_ptr<StartInDungeon> dungeonStart;
         if (_options.dungeon > 0) dungeonStart = std::make_unique<StartInDungeon>(_options.dungeon);
-        SceneManager::LoadScene(_options.scene.empty() ? kFirstScene : _options.scene);
+        SceneManager::LoadScene(_options.scene.empty() || arena ? kFirstScene : _options.scene);
+        if (arena)
+            if (const std::string error = ArenaScene::Arm(_options); !error.empty()) {
+                std::fprintf(stderr, "%s\n", error.c_str());
+                return 2;
+            }
         status = window.IsOpen() ? RunWindowed(engine, window) : RunHeadless(engine);
         if (engine.ExitStatus() != 0) status = engine.ExitStatus();
         FinishRun(engine);
         GameBoot::Stop(engine);
+        ArenaScene::Disarm();
         if (!_options.reportFile.empty() && !WriteReport(engine) && status == 0) status = 1;
         if (player && player->FailedScreenshots() > 0 && status == 0) status = 1;
         if (window.IsOpen()) SdlInput::Current().CloseControllers();

@@ -33,7 +33,7 @@ constexpr std::size_t kQuotedValueLimit = 60;
 const char* UsageLine() {
     return "usage: tavrill [--headless] [--frames N] [--seconds S] [--seed N] [--data-dir DIR] [--log] [--dev] "
            "[--scene NAME] [--popup NAME] [--report FILE] [--screenshot FILE] [--input-script FILE] [--dungeon N] "
-           "[--autoplay] [--ad-script STEPS] [--shadows map|blobs|off]";
+           "[--autoplay] [--ad-script STEPS] [--shadows map|blobs|off] [--arena-mob NAME] [--arena-count N]";
 }
 
 std::string DefaultDataDir() {
@@ -94,6 +94,14 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
              o.dungeon = static_cast<int>(n);
              return true;
          }},
+        {"--arena-mob", [&](const std::string& v) { return !(o.arenaMob = v).empty(); }},
+        {"--arena-count",
+         [&](const std::string& v) {
+             int n = 0;
+             if (!ParseNumber(v, n) || n < 1 || n > kArenaCountLimit) return false;
+             o.arenaCount = n;
+             return true;
+         }},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -115,6 +123,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             result.error = "tavrill: bad value '" + Log::OneLine(value, kQuotedValueLimit) + "' for " + arg;
             return result;
         }
+    }
+    if ((!o.arenaMob.empty() || o.arenaCount) && o.scene != kArenaSceneName) {
+        result.error = std::string("tavrill: --arena-mob and --arena-count go with --scene ") + kArenaSceneName;
+        return result;
     }
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
     return result;

@@ -17,13 +17,19 @@ struct AppOptions {
     std::string scene;
     std::string reportFile;
     std::string screenshotFile;
-    std::string inputScriptFile;  // `--input-script FILE`: timed joystick, key, click and screenshot lines
-    bool autoplay = false;        // `--autoplay`: the soak bot steers the hero
-    std::string adScript;         // `--ad-script`: what each rewarded ad does (reward, close, fail[:USD])
-    std::string shadows;          // `--shadows map|blobs|off`; empty: the renderer's default (map)
-    std::string popup;            // `--popup NAME`: the page the "Popups" scene opens
-    int dungeon = 0;              // `--dungeon N`: the first level is dungeon episode N of the saved planet
+    std::string inputScriptFile;    // `--input-script FILE`: timed joystick, key, click and screenshot lines
+    bool autoplay = false;          // `--autoplay`: the soak bot steers the hero
+    std::string adScript;           // `--ad-script`: what each rewarded ad does (reward, close, fail[:USD])
+    std::string shadows;            // `--shadows map|blobs|off`; empty: the renderer's default (map)
+    std::string popup;              // `--popup NAME`: the page the "Popups" scene opens
+    std::string arenaMob;           // `--arena-mob NAME` with `--scene Arena`: a `MobName` member; empty: Skeleton
+    std::optional<int> arenaCount;  // `--arena-count N` with `--scene Arena`
+    int dungeon = 0;                // `--dungeon N`: the first level is dungeon episode N of the saved planet
 };
+
+// The testbed scene of one arena and its enemies.
+inline constexpr const char* kArenaSceneName = "Arena";
+inline constexpr int kArenaCountLimit = 1000;
 
 struct CommandLineResult {
     AppOptions options;

@@ -1,13 +1,22 @@
 #include "game/GameReport.h"
 
+#include "engine/core/GameObject.h"
 #include "game/characters/CameraController.h"
 #include "game/characters/PlayerController.h"
+#include "game/combat/AttackDirect.h"
+#include "game/combat/AttackProjectile.h"
+#include "game/enemies/BaseMobController.h"
 #include "game/flow/GameController.h"
+#include "game/flow/LevelController.h"
+#include "game/flow/PrefabManager.h"
 #include "game/progress/EpisodeDataController.h"
 #include "game/progress/Prefs.h"
 #include "game/progress/UserController.h"
+#include "game/testbed/ArenaTestbed.h"
 #include "game/ui/OpenPage.h"
 #include "game/ui/SceneSearch.h"
+#include "game/world/Dungeon.h"
+#include "game/world/DungeonEpisode.h"
 #include "game/world/Land.h"
 #include "game/world/SpawnManager.h"
 #include "game/world/UnlockEvent.h"
@@ -49,7 +58,69 @@ void AddPageReport(nlohmann::ordered_json& report) {
     report["offeredPowerUps"] = offers;
 }
 
+// The arena being fought in or last fought in: the dungeon level's current
+// one, the test arena's, or the one whose enemies the spawner placed last.
+BaseDungeon* CurrentArena(BaseEpisode* level, SpawnManager* spawner) {
+    if (auto* dungeons = dynamic_cast<DungeonEpisode*>(level)) return dungeons->CurrentDungeon.Get();
+    if (auto* testbed = dynamic_cast<ArenaTestbed*>(level)) return testbed->Arena.Get();
+    return spawner ? spawner->CurrentDungeon() : nullptr;
+}
+
+nlohmann::ordered_json DungeonJson(const BaseEpisode* level, const BaseDungeon& arena) {
+    nlohmann::ordered_json dungeon = {{"level", level ? level->GetGameObject()->Name() : std::string()},
+                                      {"name", arena.GetGameObject()->Name()},
+                                      {"arena", arena.DungeonNo},
+                                      {"dungeonEpisode", arena.DungeonEpisodeNo}};
+    if (auto* plain = dynamic_cast<const Dungeon*>(&arena)) {
+        dungeon["started"] = plain->IsDungeonStarted;
+        dungeon["finished"] = plain->IsDungeonFinished;
+    }
+    return dungeon;
+}
+
+// An enemy's kind is the `MobName` its template is keyed by ("Mob-" + the template's name).
+std::string KindOf(const GameObject& enemy) {
+    constexpr std::string_view kPrefix = "Mob-";
+    std::string name = enemy.Name();
+    if (name.starts_with(kPrefix)) name.erase(0, kPrefix.size());
+    return PrefabManager::KeyOf(name);
+}
+
+nlohmann::ordered_json EnemiesJson(const SpawnManager& spawner) {
+    nlohmann::ordered_json enemies = nlohmann::ordered_json::array();
+    for (const ObjectRef<BasePlayerController>& ref : spawner.ActiveMobList) {
+        const BasePlayerController* mob = ref.Get();
+        if (!mob || mob->IsDead) continue;
+        const glm::vec3 p = mob->GetTransform().Position();
+        enemies.push_back({{"kind", KindOf(*mob->GetGameObject())},
+                           {"health", mob->PlayerInfo.Health},
+                           {"maxHealth", mob->PlayerInfo.MaxHealth},
+                           {"state", mob->StateName},
+                           {"position", {p.x, p.y, p.z}}});
+    }
+    return enemies;
+}
+
 }  // namespace
+
+void AddCombatReport(nlohmann::ordered_json& report) {
+    GameController* game = GameController::Instance.Get();
+    SpawnManager* spawner = game ? game->SpawnManager() : nullptr;
+    LevelController* levels = game ? game->LevelController() : nullptr;
+    BaseEpisode* level = levels ? levels->CurrentEpisode.Get() : nullptr;
+    BaseDungeon* arena = CurrentArena(level, spawner);
+    report["dungeon"] = arena ? DungeonJson(level, *arena) : nlohmann::ordered_json(nullptr);
+    report["enemies"] = spawner ? EnemiesJson(*spawner) : nlohmann::ordered_json::array();
+    int arrows = 0, enemyShots = 0;
+    for (AttackDirect* attack : EnabledInScene<AttackDirect>())
+        if (attack->IsLaunched()) ++(attack->PlayerColor == CharacterType::Me ? arrows : enemyShots);
+    for (AttackProjectile* lob : EnabledInScene<AttackProjectile>())
+        if (lob->IsLaunched()) ++enemyShots;
+    report["arrowsInFlight"] = arrows;
+    report["enemyShotsInFlight"] = enemyShots;
+    report["goldOnGround"] = spawner ? spawner->GoldList.size() : 0u;
+    report["goldFlying"] = spawner ? spawner->FlyingGoldList().size() : 0u;
+}
 
 void AddGameReport(nlohmann::ordered_json& report) {
     GameController* game = GameController::Instance.Get();
@@ -78,6 +149,7 @@ void AddGameReport(nlohmann::ordered_json& report) {
     report["user"] = StoredJson(UserController::kUserKey);
     report["episodes"] = StoredJson(EpisodeDataController::kEpisodesKey);
     AddPageReport(report);
+    AddCombatReport(report);
 }
 
 }  // namespace tavrill

@@ -43,6 +43,7 @@ std::string LevelController::LevelName(bool isInDungeon, int episodeNo, int dung
 }
 
 void LevelController::LoadLevel() {
+    if (!TestbedLevel.empty()) return LoadLevelFrom(TestbedLevel);
     GameObject* customEpisode = nullptr;
     CreativeController* creative = CreativeController::Instance.Get();
     if (creative && creative->GetCustomEpisode(customEpisode) && customEpisode) {
@@ -57,14 +58,17 @@ void LevelController::LoadLevel() {
 }
 
 void LevelController::LoadLevel(const std::string& loadWorldName) {
-    std::string path = std::string(kLevelFolder) + loadWorldName;
+    LoadLevelFrom(std::string(kLevelFolder) + loadWorldName);
+}
+
+void LevelController::LoadLevelFrom(const std::string& path) {
     Log::Info("Load Str: ", path);
     std::string failure;
     GameObject* levelTemplate = Resources::Get().Load(path, failure);
     if (!levelTemplate && !std::filesystem::exists(AssetsFolder() / (path + ".json"))) {
         // A missing dungeon falls back to its own planet, a missing planet to the one before.
         const int planet = _userController ? std::max(1, _userController->GetEpisodeNo()) : 1;
-        const bool dungeon = loadWorldName.find("Dungeon") != std::string::npos;
+        const bool dungeon = path.find("Dungeon") != std::string::npos;
         return LoadFallbackPlanet(path, failure, dungeon ? planet : planet - 1);
     }
     if (!levelTemplate) return FailLevel(failure);

@@ -21,6 +21,8 @@ class LevelController : public Component {
 public:
     static constexpr int MAX_EPISODE = 1;
     static constexpr const char* kLevelFolder = "EpisodePrefabs/";
+    // A testbed level (a resource path) the play scene builds instead of the saved episode; empty: none.
+    static inline std::string TestbedLevel;
 
     ObjectRef<BaseEpisode> CurrentEpisode;
     ObjectRef<GameObject> GameplayContainer;  // the level object is created under it
@@ -37,6 +39,7 @@ public:
 
 private:
     void OnStateChanged(GameState state, int level);
+    void LoadLevelFrom(const std::string& path);
     void BuildFromTemplate(const GameObject& levelTemplate, const std::string& source);
     void FailLevel(const std::string& failure);
     void LoadFallbackPlanet(const std::string& missingPath, const std::string& failure, int episodeNo);

@@ -40,10 +40,26 @@ TEST(CommandLineTest, RejectsUnknownAndMalformedFlags) {
                                                                   {"--dungeon", "two"},
                                                                   {"--seconds", std::string(100000, '9') + "x"},
                                                                   {std::string(100000, '-')},
-                                                                  {"headless"}}) {
+                                                                  {"headless"},
+                                                                  {"--scene", "Arena", "--arena-count", "0"},
+                                                                  {"--scene", "Arena", "--arena-count", "1001"},
+                                                                  {"--scene", "Arena", "--arena-count", "many"},
+                                                                  {"--arena-mob", "Wolf"},
+                                                                  {"--scene", "Showcase", "--arena-count", "3"}}) {
         auto r = ParseCommandLine(args);
         EXPECT_FALSE(r.error.empty()) << args[0];
         EXPECT_EQ(r.error.find('\n'), std::string::npos);
         EXPECT_LT(r.error.size(), 120u) << "a long value is quoted short";
     }
+}
+
+TEST(CommandLineTest, ArenaFlagsGoWithTheArenaScene) {
+    auto r = ParseCommandLine({"--scene", "Arena", "--arena-mob", "Wolf", "--arena-count", "25"});
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_EQ(r.options.arenaMob, "Wolf");
+    EXPECT_EQ(*r.options.arenaCount, 25);
+    auto defaults = ParseCommandLine({"--scene", "Arena"});
+    ASSERT_TRUE(defaults.error.empty());
+    EXPECT_TRUE(defaults.options.arenaMob.empty());
+    EXPECT_FALSE(defaults.options.arenaCount);
 }

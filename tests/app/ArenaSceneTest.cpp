@@ -1,0 +1,83 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string err;
+    nlohmann::json report;
+};
+
+class ArenaSceneTest : public testing::Test {
+protected:
+    ArenaSceneTest()
+        : _dir(std::filesystem::temp_directory_path() /
+               ("tavrill-arena-test-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        std::filesystem::remove_all(_dir);
+        std::filesystem::create_directories(_dir);
+    }
+    ~ArenaSceneTest() override { std::filesystem::remove_all(_dir); }
+
+    RunResult Tavrill(const std::string& args) {
+        const auto report = _dir / "r.json", err = _dir / "err.txt";
+        std::filesystem::remove(report);
+        const std::string command = std::string(TAVRILL_EXECUTABLE) + " --headless --data-dir " +
+                                    (_dir / "data").string() + " --report " + report.string() + " " + args +
+                                    " >/dev/null 2>" + err.string();
+        RunResult run;
+        const int status = std::system(command.c_str());
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream errIn(err);
+        std::stringstream text;
+        text << errIn.rdbuf();
+        run.err = text.str();
+        if (std::ifstream in(report); in) run.report = nlohmann::json::parse(in, nullptr, false);
+        return run;
+    }
+
+    std::filesystem::path _dir;
+};
+
+TEST_F(ArenaSceneTest, AnUnknownKindIsAUsageErrorNamingTheKnownOnes) {
+    for (const std::string kind : {"Dragon", "skeleton", "Burrow0"}) {
+        SCOPED_TRACE(kind);
+        const RunResult run = Tavrill("--seconds 1 --scene Arena --arena-mob " + kind);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_NE(run.err.find("'" + kind + "'"), std::string::npos) << run.err;
+        for (const char* known : {"Skeleton", "Wolf", "SkeletonMage"})
+            EXPECT_NE(run.err.find(known), std::string::npos) << known << " is listed: " << run.err;
+    }
+}
+
+TEST_F(ArenaSceneTest, TheArenaStartsAtOnceWithTheEnemiesAsked) {
+    const RunResult run = Tavrill("--seconds 2 --seed 3 --scene Arena --arena-mob Wolf --arena-count 6");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json& r = run.report;
+    EXPECT_EQ(r["gameState"], "Playing");
+    ASSERT_TRUE(r["dungeon"].is_object());
+    EXPECT_EQ(r["dungeon"]["level"], "TestArena");
+    EXPECT_EQ(r["dungeon"]["started"], true);
+    EXPECT_EQ(r["dungeon"]["finished"], false);
+    ASSERT_GE(r["enemies"].size(), 4u) << "a few may already be down";
+    EXPECT_LE(r["enemies"].size(), 6u);
+    for (const auto& enemy : r["enemies"]) {
+        EXPECT_EQ(enemy["kind"], "Wolf");
+        EXPECT_GT(enemy["health"].get<float>(), 0.0f);
+        EXPECT_FALSE(enemy["state"].get<std::string>().empty());
+    }
+    EXPECT_TRUE(r["hero"].is_object());
+    EXPECT_TRUE(r["arrowsInFlight"].is_number());
+    EXPECT_TRUE(r["goldOnGround"].is_number());
+}
+
+}  // namespace
