@@ -223,3 +223,42 @@ TEST(WindowedPlayTest, TheLeftHandedHudAndTheOptionsPageShowInTheWindow) {
     EXPECT_GT(white, 500) << "the page's lines are not written";
     std::filesystem::remove_all(dir);
 }
+
+// The test arena with wolves, three seconds in: the hero with its green bar,
+// the enemies with their red bars, and the hero's arrows, brown shafts with
+// cream trails (an arrow flies a tenth of a second across this arena, so the
+// report of the same frame is what says one is in the air).
+TEST(WindowedPlayTest, TheWolfArenaShowsTheFightUnderWay) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    const auto dir = std::filesystem::temp_directory_path() / ("tavrill-windowed-arena-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto shot = dir / "arena.png", report = dir / "r.json";
+    const std::string command = std::string(TAVRILL_EXECUTABLE) +
+                                " --scene Arena --arena-mob Wolf --seconds 3 --seed 5 --data-dir " +
+                                (dir / "data").string() + " --screenshot " + shot.string() + " --report " +
+                                report.string() + " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    const Picture p = Load(shot.string());
+    ASSERT_GT(p.width, 0) << "no screenshot at " << shot;
+
+    // The world between the counters and the joystick.
+    auto world = [&p](auto test) { return Count(p, 0.0f, 0.15f, 1.0f, 0.7f, test); };
+    const int red = world([](const unsigned char* c) { return c[0] > 200 && c[1] < 50 && c[2] < 50; });
+    const int green = world([](const unsigned char* c) { return c[1] > 170 && c[0] < 120 && c[2] < 120; });
+    const int heroBlue = world([](const unsigned char* c) { return c[2] > 150 && c[0] < 90 && c[1] < 140; });
+    const int trail =
+        world([](const unsigned char* c) { return c[0] > 225 && c[1] > 205 && c[2] > 150 && c[2] < 215; });
+    EXPECT_GT(red, 400) << "the wolves' health bars";
+    EXPECT_GT(green, 150) << "the hero's health bar";
+    EXPECT_GT(heroBlue, 30) << "the hero's tunic";
+    const int shaft = world([](const unsigned char* c) {
+        return c[0] > 90 && c[0] < 200 && c[1] > 50 && c[1] < 140 && c[2] < 90 && c[0] - c[2] > 50 && c[0] > c[1];
+    });
+    EXPECT_GT(trail + shaft, 150) << "the bow and the arrows' shafts and trails";
+    std::ifstream in(report);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("\"arrowsInFlight\": 0,"), std::string::npos) << "arrows fly in the frame shot";
+    std::filesystem::remove_all(dir);
+}
