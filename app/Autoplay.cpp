@@ -14,8 +14,11 @@
 #include "game/economy/EconomyUtil.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
+#include "game/testbed/ArenaTestbed.h"
 #include "game/ui/OpenPage.h"
 #include "game/ui/SceneSearch.h"
+#include "game/world/Dungeon.h"
+#include "game/world/DungeonEpisode.h"
 #include "game/world/Episode.h"
 #include "game/world/SpawnManager.h"
 #include "game/world/UnlockEvent.h"
@@ -117,6 +120,31 @@ std::string NameOf(const Component& component) { return component.GetGameObject(
 
 }  // namespace
 
+BaseDungeon* Autoplay::CurrentArenaOf(BaseEpisode& level) {
+    if (auto* dungeons = dynamic_cast<DungeonEpisode*>(&level)) return dungeons->CurrentDungeon.Get();
+    if (auto* testbed = dynamic_cast<ArenaTestbed*>(&level)) return testbed->Arena.Get();
+    return nullptr;
+}
+
+bool Autoplay::HandleLevelEnd() {
+    GameController* game = GameController::Instance.Get();
+    const GameState state = game ? game->CurrentState() : GameState::Menu;
+    if (state != GameState::Win && state != GameState::Fail) {
+        _levelEndedAt.reset();
+        return false;
+    }
+    const double now = _engine.Now();
+    if (!_levelEndedAt) {
+        _levelEndedAt = now;
+        ++_levelsEnded[std::string(ToString(state))];
+    }
+    if (now - *_levelEndedAt >= kLevelEndSeconds) {
+        _levelEndedAt = std::numeric_limits<double>::infinity();  // asked once
+        game->LoadLevel();
+    }
+    return true;
+}
+
 Autoplay::Autoplay(Engine& engine) : _engine(engine) {
     _system = engine.AddSystem(
         Stage::FrameStart, [this] { Think(); }, kBotOrder);
@@ -177,10 +205,14 @@ Autoplay::Plan Autoplay::AtBuilding(Activity activity, BaseBuilding& building, s
 }
 
 Autoplay::Plan Autoplay::Decide(const PlayerController& hero) const {
+    if (std::optional<Plan> gate = GatePlan(hero, true)) return *gate;
     const Cost stock = hero.Resources();
     if (std::optional<Plan> pay = PayPlan(hero.GetTransform().Position(), stock)) return *pay;
     const UnlockEvent* event = CheapestEvent(stock);
-    if (!event) return Idle(Activity::Done, "every unlock event the hero can pay is unlocked");
+    if (!event) {
+        if (std::optional<Plan> gate = GatePlan(hero, false)) return *gate;
+        return Idle(Activity::Done, "every unlock event the hero can pay is unlocked");
+    }
     if (std::optional<Plan> skill = SkillPlan(stock)) return *skill;
     const int goldOnItsWay = GoldOnItsWay();
     if (std::optional<Plan> convert = ConvertPlan(*event, stock, goldOnItsWay)) return *convert;
@@ -276,8 +308,18 @@ void Autoplay::Think() {
     if (OpenPage::PressFirstChoice()) return;
     SpawnManager* spawner = game ? game->SpawnManager() : nullptr;
     PlayerController* hero = spawner ? spawner->InstantiatedPlayer.Get() : nullptr;
-    const Plan plan = hero ? Decide(*hero) : Idle(Activity::NoHero, "no hero in the scene");
-    const glm::vec2 stick = hero ? Act(*hero, plan) : glm::vec2(0.0f);
+    LevelController* levels = game ? game->LevelController() : nullptr;
+    BaseEpisode* level = levels ? levels->CurrentEpisode.Get() : nullptr;
+    Plan plan;
+    if (HandleLevelEnd())
+        plan = Idle(Activity::LevelEnded, "the next level starts as the end page's button would");
+    else if (!hero)
+        plan = Idle(Activity::NoHero, "no hero in the scene");
+    else if (level && level->EpisodeType == EpisodeType::Dungeon)
+        plan = FightPlan(*hero, *spawner, CurrentArenaOf(*level));
+    else
+        plan = Decide(*hero);
+    const glm::vec2 stick = hero && plan.activity != Activity::LevelEnded ? Act(*hero, plan) : glm::vec2(0.0f);
     Record(plan);
     Input& input = Input::Current();
     input.InjectGamepadAxis(kVirtualPad, GamepadAxis::LeftX, stick.x);
@@ -358,6 +400,20 @@ const char* Autoplay::Name(Activity activity) {
             return "waiting";
         case Activity::Done:
             return "done";
+        case Activity::Teleporting:
+            return "walking into a teleport gate";
+        case Activity::Fighting:
+            return "fighting";
+        case Activity::Retreating:
+            return "stepping back";
+        case Activity::Closing:
+            return "closing in";
+        case Activity::Advancing:
+            return "advancing";
+        case Activity::CollectingGold:
+            return "collecting gold";
+        case Activity::LevelEnded:
+            return "level ended";
     }
     return "?";
 }
@@ -392,6 +448,7 @@ nlohmann::ordered_json Autoplay::Report() const {
     bot["skillLevelsBought"] = _skillsBought;
     bot["inputConverted"] = _inputConverted;
     bot["skippedTargets"] = _avoided.size();
+    bot["levelsEnded"] = _levelsEnded;
     return bot;
 }
 

@@ -19,7 +19,10 @@ namespace tavrill {
 class GameController;
 
 class BaseBuilding;
+class BaseDungeon;
+class BaseEpisode;
 class PlayerController;
+class SpawnManager;
 class UnlockEvent;
 
 // A simple bot for soak runs, pushing a virtual gamepad stick like a player
@@ -39,6 +42,13 @@ class UnlockEvent;
 //     node when none of that kind is left. While the hero gathers the wanted
 //     kind the stick is let go, so it stands and swings.
 //  5. Wait beside the event when only gold on its way is missing.
+//  Before all that, a teleport gate whose dungeon the player has not finished
+//  is walked into as soon as its land is open (a finished one once nothing
+//  else is left to do). In a dungeon the bot fights instead (AutoplayFight.cpp):
+//  it stands still while the hero shoots, steps away from enemies that come
+//  too close, walks toward enemies that stay out of its reach, picks up gold
+//  left lying, and walks through the opened gate into the next arena. When a
+//  level ends it starts the next one as the end page's button would.
 //  A target the hero makes no progress on for kStuckSeconds (it neither
 //  closes in, nor gathers, pays or trades: a cliff, the sea, a node out of
 //  its reach) is skipped for kAvoidSeconds.
@@ -50,6 +60,13 @@ public:
     static constexpr double kStuckSeconds = 3.0;
     static constexpr double kAvoidSeconds = 30.0;
     static constexpr int kSkillLevelCap = 5;
+    static constexpr float kKeepAwayDistance = 1.8f;     // metres: closer enemies make the hero step back...
+    static constexpr float kSafeDistance = 3.5f;         // ...until they are this far
+    static constexpr double kRetreatSeconds = 1.5;       // the longest step back
+    static constexpr double kStandSeconds = 1.2;         // standing at least this long lets the bow fire
+    static constexpr double kCloseInSeconds = 1.0;       // each walk toward enemies out of reach
+    static constexpr double kIdleShootingSeconds = 2.0;  // standing without shooting this long: close in
+    static constexpr double kLevelEndSeconds = 8.0;  // a win or a defeat with no end page to press: then the next level
 
     explicit Autoplay(Engine& engine);
     ~Autoplay();
@@ -66,7 +83,22 @@ public:
     nlohmann::ordered_json Report() const;
 
 private:
-    enum class Activity { NoHero, Paying, Buying, Converting, Gathering, Waiting, Done };
+    enum class Activity {
+        NoHero,
+        Paying,
+        Buying,
+        Converting,
+        Gathering,
+        Waiting,
+        Done,
+        Teleporting,
+        Fighting,
+        Retreating,
+        Closing,
+        Advancing,
+        CollectingGold,
+        LevelEnded
+    };
     struct Plan {
         Activity activity = Activity::NoHero;
         glm::vec3 point{0.0f};
@@ -91,6 +123,15 @@ private:
     std::optional<Plan> SkillPlan(const Cost& stock) const;
     std::optional<Plan> ConvertPlan(const UnlockEvent& event, const Cost& stock, int goldOnItsWay) const;
     std::optional<Plan> GatherPlan(const PlayerController& hero, const UnlockEvent* event, const Cost& stock) const;
+    // A teleport gate to walk into; `onlyUnfinished`: only one whose dungeon is still to be won.
+    std::optional<Plan> GatePlan(const PlayerController& hero, bool onlyUnfinished) const;
+    // In a dungeon level: the fight in the current arena, or the way on.
+    Plan FightPlan(const PlayerController& hero, const SpawnManager& spawner, const BaseDungeon* arena);
+    std::optional<Plan> WayOnPlan(const PlayerController& hero, const SpawnManager& spawner,
+                                  const BaseDungeon* arena) const;
+    // Starts the next level a moment after a win or a defeat; true while the level has ended.
+    bool HandleLevelEnd();
+    static BaseDungeon* CurrentArenaOf(BaseEpisode& level);
     glm::vec2 Act(PlayerController& hero, const Plan& plan);
     // Presses the open panel's button; true when the building took it.
     bool PressButton(const PlayerController& hero, BaseBuilding& building);
@@ -112,6 +153,13 @@ private:
     std::map<std::string, int> _skillsBought;
     int _inputConverted = 0;  // wood and stone handed to conversion buildings
     std::optional<double> _finishedAt;
+    enum class FightMove { Stand, Retreat, CloseIn };
+    FightMove _fightMove = FightMove::Stand;
+    double _fightMoveSince = 0.0;
+    double _lastShotAt = 0.0;  // the last think tick the hero was shooting
+    std::optional<double> _levelEndedAt;
+    std::map<std::string, int> _levelsEnded;  // "Win", "Fail"
+    int _teleports = 0;
 
     Engine& _engine;
     Engine::SystemId _system = 0;

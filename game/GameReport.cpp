@@ -41,6 +41,7 @@ nlohmann::ordered_json HeroJson(const PlayerController& hero) {
     return {{"position", {p.x, p.y, p.z}},
             {"health", info.Health},
             {"maxHealth", info.MaxHealth},
+            {"state", hero.StateName},
             {"stock", {{"gold", info.Gold}, {"wood", info.Wood}, {"stone", info.Stone}, {"keys", info.KeyList.size()}}},
             {"levels",
              {{"level", info.Level},

@@ -80,4 +80,30 @@ TEST_F(ArenaSceneTest, TheArenaStartsAtOnceWithTheEnemiesAsked) {
     EXPECT_TRUE(r["goldOnGround"].is_number());
 }
 
+// The bot fights: it stands to let the hero shoot and steps back from enemies
+// that come too close; the report lists the ones still standing.
+TEST_F(ArenaSceneTest, TheBotKillsMostOfTenSkeletons) {
+    const RunResult run = Tavrill("--seconds 40 --seed 2 --autoplay --scene Arena --arena-mob Skeleton");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json& r = run.report;
+    EXPECT_LE(r["enemies"].size(), 3u);
+    for (const auto& enemy : r["enemies"]) EXPECT_EQ(enemy["kind"], "Skeleton");
+    EXPECT_GT(r["hero"]["health"].get<float>(), 0.0f);
+    EXPECT_TRUE(r["bot"]["levelsEnded"].empty()) << "the hero never fell";
+}
+
+// From a fresh save the bot opens the planet up to the teleport gate, walks
+// in, fights through the arenas and waves of the first dungeon to its boss and
+// comes home with it recorded, free to go on to the next one.
+TEST_F(ArenaSceneTest, TheBotWinsTheFirstDungeonAndComesHome) {
+    const RunResult run = Tavrill("--seconds 900 --seed 1 --autoplay");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json& r = run.report;
+    const auto& finished = r["user"]["FinishedDungeonList"];
+    EXPECT_NE(std::find(finished.begin(), finished.end(), "1-1"), finished.end()) << finished;
+    EXPECT_GE(r["bot"]["levelsEnded"].value("Win", 0), 1);
+    // Back on the planet, or on in a later dungeon reached from it.
+    EXPECT_TRUE(r["dungeon"].is_null() || r["dungeon"]["level"] != "Episode1Dungeon1") << r["dungeon"];
+}
+
 }  // namespace

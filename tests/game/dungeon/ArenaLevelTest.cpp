@@ -79,6 +79,9 @@ TEST_F(ArenaLevelTest, AReopenedEpisodeContinuesAtTheArenaReachedWithTheHeroAsIt
     }
     auto& first = static_cast<Dungeon&>(Arena(1));
     auto& second = static_cast<DungeonWave&>(Arena(2));
+    // The door between two arenas is the first one's end gate and the next one's start gate.
+    EXPECT_EQ(second.DungeonGateStart.Get(), first.DungeonGateEnd.Get());
+    EXPECT_EQ(static_cast<Dungeon&>(Arena(3)).DungeonGateStart.Get(), second.DungeonGateEnd.Get());
     // The first arena starts with the level: its enemies stand at their points.
     ASSERT_EQ(Spawner().ActiveMobList.size(), first.MobInfos.size());
     KillAll();
@@ -92,6 +95,7 @@ TEST_F(ArenaLevelTest, AReopenedEpisodeContinuesAtTheArenaReachedWithTheHeroAsIt
     WalkInto(*second.DungeonGateStart);
     EXPECT_TRUE(second.IsDungeonStarted);
     EXPECT_EQ(Level().CurrentDungeon.Get(), &second);
+    EXPECT_FALSE(second.DungeonGateStart->GateIsOpen) << "the door closes behind the hero";
     for (int wave = 0; wave < second.WaveCount(); ++wave) {
         ASSERT_FALSE(Spawner().ActiveMobList.empty()) << "wave " << wave;
         KillAll();

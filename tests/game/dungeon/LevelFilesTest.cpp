@@ -1,12 +1,19 @@
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "game/world/ArenaGround.h"
 #include "game/world/Dungeon.h"
 #include "game/world/DungeonEpisode.h"
+#include "game/world/DungeonGate.h"
+#include "game/world/DungeonGateOutsideEventListener.h"
 #include "game/world/DungeonWave.h"
 #include "game/world/Episode.h"
 #include "tests/game/support/GameHarness.h"
@@ -15,6 +22,49 @@
 namespace tavrill {
 
 namespace {
+
+struct ArenaGates {
+    const DungeonGate* start = nullptr;
+    const DungeonGate* end = nullptr;
+};
+
+ArenaGates GatesOf(const BaseDungeon& arena) {
+    if (const auto* plain = dynamic_cast<const Dungeon*>(&arena))
+        return {plain->DungeonGateStart.Get(), plain->DungeonGateEnd.Get()};
+    if (const auto* waves = dynamic_cast<const DungeonWave*>(&arena))
+        return {waves->DungeonGateStart.Get(), waves->DungeonGateEnd.Get()};
+    return {};
+}
+
+// Degrees of arc from an arena's centre to a point, seen from the planet's centre.
+float ArcFromCentre(const BaseDungeon& arena, const glm::vec3& point) {
+    const auto* ground = arena.GetGameObject()->GetComponent<ArenaGround>();
+    const glm::vec3 centre = ground->GetTransform().TransformPoint(ground->FloorPoint(0.0f, 0.0f));
+    return glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(centre), glm::normalize(point)), -1.0f, 1.0f)));
+}
+
+// The hero walks from arena to arena: each door is the end gate of one arena
+// and the start gate of the next, standing where their rims touch, with the
+// trigger that starts the next arena on its floor, past the door.
+void ExpectNeighboursShareTheirDoors(const std::vector<ObjectRef<BaseDungeon>>& arenas) {
+    EXPECT_FALSE(GatesOf(*arenas.front()).start) << "the first arena is entered by the level itself";
+    for (std::size_t i = 1; i < arenas.size(); ++i) {
+        SCOPED_TRACE("arena " + std::to_string(i + 1));
+        const BaseDungeon& before = *arenas[i - 1];
+        const BaseDungeon& next = *arenas[i];
+        const DungeonGate* door = GatesOf(before).end;
+        ASSERT_NE(door, nullptr);
+        EXPECT_EQ(GatesOf(next).start, door);
+        const glm::vec3 at = door->GetTransform().Position();
+        const float rim = next.GetGameObject()->GetComponent<ArenaGround>()->AngularSize;
+        EXPECT_NEAR(ArcFromCentre(before, at), rim, 1.0f);
+        EXPECT_NEAR(ArcFromCentre(next, at), rim, 1.0f);
+        ASSERT_TRUE(door->OutsideEventListener);
+        const glm::vec3 trigger = door->OutsideEventListener->GetTransform().Position();
+        EXPECT_LT(ArcFromCentre(next, trigger), rim) << "the trigger is inside the next arena";
+        EXPECT_GT(ArcFromCentre(before, trigger), rim);
+    }
+}
 
 struct DungeonFile {
     const char* name;
@@ -49,6 +99,7 @@ TEST(LevelFilesTest, DungeonEpisodesChainNumberedArenasEndingWithABoss) {
             EXPECT_EQ(arenas[i]->DungeonEpisodeNo, file.dungeonEpisodeNo);
             waves += dynamic_cast<DungeonWave*>(arenas[i].Get()) != nullptr;
         }
+        ExpectNeighboursShareTheirDoors(arenas);
         EXPECT_GT(waves, 0);
         EXPECT_LT(waves, static_cast<int>(arenas.size()));
         auto* boss = dynamic_cast<Dungeon*>(arenas.back().Get());

@@ -1,0 +1,137 @@
+#include <limits>
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "app/Autoplay.h"
+#include "engine/core/GameObject.h"
+#include "game/characters/PlayerController.h"
+#include "game/economy/Gold.h"
+#include "game/world/ArenaGround.h"
+#include "game/world/BaseDungeon.h"
+#include "game/world/Dungeon.h"
+#include "game/world/DungeonGate.h"
+#include "game/world/DungeonGateOutsideEventListener.h"
+#include "game/world/DungeonWave.h"
+#include "game/world/SpawnManager.h"
+
+namespace tavrill {
+
+namespace {
+
+constexpr float kCrowdRadius = 6.0f;  // metres: enemies this near push the way back
+constexpr float kStepBack = 3.0f;     // metres of each step away
+constexpr float kRimShare = 0.6f;     // beyond this share of the arena's radius the way back bends inward
+
+struct ArenaShape {
+    glm::vec3 centre{0.0f};
+    float radius = 0.0f;  // metres along the floor
+};
+
+std::optional<ArenaShape> ShapeOf(const BaseDungeon& arena) {
+    const auto* ground = arena.GetGameObject()->GetComponent<ArenaGround>();
+    if (!ground) return std::nullopt;
+    return ArenaShape{ground->GetTransform().TransformPoint(ground->FloorPoint(0.0f, 0.0f)),
+                      ground->SphereRadius * glm::radians(ground->AngularSize)};
+}
+
+std::vector<const BasePlayerController*> Living(const SpawnManager& spawner) {
+    std::vector<const BasePlayerController*> living;
+    for (const ObjectRef<BasePlayerController>& mob : spawner.ActiveMobList)
+        if (mob && !mob->IsDead) living.push_back(mob.Get());
+    return living;
+}
+
+// Away from the enemies near the hero, the nearest weighing most; toward the
+// middle once the hero nears the wall, so it is not pinned there.
+glm::vec3 WayBack(const glm::vec3& hero, const std::vector<const BasePlayerController*>& enemies,
+                  const std::optional<ArenaShape>& shape) {
+    glm::vec3 away(0.0f);
+    for (const BasePlayerController* mob : enemies) {
+        const glm::vec3 d = hero - mob->GetTransform().Position();
+        const float length = glm::length(d);
+        if (length > 1e-3f && length < kCrowdRadius) away += d / (length * length);
+    }
+    if (shape) {
+        const glm::vec3 inward = shape->centre - hero;
+        const float out = glm::length(inward) / std::max(shape->radius, 1e-3f);
+        if (out > kRimShare && glm::length(away) > 0.0f)
+            away = glm::normalize(away) + glm::normalize(inward) * (out - kRimShare) * 3.0f;
+    }
+    return glm::length(away) > 1e-6f ? glm::normalize(away) : glm::vec3(0.0f);
+}
+
+const DungeonGate* EndGateOf(const BaseDungeon* arena) {
+    if (const auto* plain = dynamic_cast<const Dungeon*>(arena)) return plain->DungeonGateEnd.Get();
+    if (const auto* waves = dynamic_cast<const DungeonWave*>(arena)) return waves->DungeonGateEnd.Get();
+    return nullptr;
+}
+
+}  // namespace
+
+Autoplay::Plan Autoplay::FightPlan(const PlayerController& hero, const SpawnManager& spawner,
+                                   const BaseDungeon* arena) {
+    const std::vector<const BasePlayerController*> enemies = Living(spawner);
+    const glm::vec3 at = hero.GetTransform().Position();
+    if (enemies.empty()) {
+        if (std::optional<Plan> way = WayOnPlan(hero, spawner, arena)) return *way;
+        return Idle(Activity::Waiting, "the way on to open");
+    }
+    const BasePlayerController* nearest = nullptr;
+    float nearestDistance = std::numeric_limits<float>::max();
+    for (const BasePlayerController* mob : enemies)
+        if (const float d = glm::distance(at, mob->GetTransform().Position()); d < nearestDistance)
+            nearestDistance = d, nearest = mob;
+    const double now = _engine.Now();
+    if (hero.CurrentStateType() == StateType::Attack) _lastShotAt = now;
+    const std::string count = std::to_string(enemies.size()) + " enemies left";
+    const double inMove = now - _fightMoveSince;
+    auto change = [&](FightMove move) {
+        if (_fightMove != move) _fightMove = move, _fightMoveSince = now;
+    };
+    // Point-blank arrows start inside their target and miss: the hero keeps a
+    // little room, but stands long enough between steps for the bow to fire.
+    switch (_fightMove) {
+        case FightMove::Retreat:
+            if (nearestDistance > kSafeDistance || inMove > kRetreatSeconds) change(FightMove::Stand);
+            break;
+        case FightMove::CloseIn:
+            if (inMove > kCloseInSeconds || nearestDistance < kSafeDistance) change(FightMove::Stand);
+            break;
+        case FightMove::Stand:
+            if (nearestDistance < kKeepAwayDistance && inMove > kStandSeconds)
+                change(FightMove::Retreat);
+            else if (now - std::max(_lastShotAt, _fightMoveSince) > kIdleShootingSeconds)
+                change(FightMove::CloseIn);
+            break;
+    }
+    if (_fightMove == FightMove::Retreat) {
+        const glm::vec3 back = WayBack(at, enemies, arena ? ShapeOf(*arena) : std::nullopt);
+        if (glm::length(back) > 0.0f) return Toward(Activity::Retreating, at + back * kStepBack, count);
+        change(FightMove::Stand);
+    }
+    if (_fightMove == FightMove::CloseIn) return Toward(Activity::Closing, nearest->GetTransform().Position(), count);
+    return Idle(Activity::Fighting, count);
+}
+
+// The arena is clear: gold left lying first, then through the opened end gate
+// into the trigger on its far side, which starts the next arena.
+std::optional<Autoplay::Plan> Autoplay::WayOnPlan(const PlayerController& hero, const SpawnManager& spawner,
+                                                  const BaseDungeon* arena) const {
+    const glm::vec3 at = hero.GetTransform().Position();
+    const Gold* nearestGold = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (const ObjectRef<Gold>& gold : spawner.GoldList)
+        if (gold && gold->GetGameObject()->ActiveInHierarchy())
+            if (const float d = glm::distance(at, gold->GetTransform().Position()); d < best)
+                best = d, nearestGold = gold.Get();
+    if (nearestGold)
+        return Toward(Activity::CollectingGold, nearestGold->GetTransform().Position(),
+                      std::to_string(spawner.GoldList.size()) + " gold pieces");
+    const DungeonGate* gate = EndGateOf(arena);
+    if (!gate || !gate->GateIsOpen || !gate->OutsideEventListener) return std::nullopt;
+    return Toward(Activity::Advancing, gate->OutsideEventListener->GetTransform().Position(),
+                  "through " + gate->GetGameObject()->Name());
+}
+
+}  // namespace tavrill
