@@ -1,5 +1,7 @@
 #include "engine/core/ComponentLists.h"
 
+#include <algorithm>
+
 namespace tavrill {
 
 void ComponentLists::Add(Component& component) {
@@ -43,23 +45,34 @@ void ComponentLists::Leave(Component& component) {
     component._enabledSlot = kNoSlot;
 }
 
+namespace {
+
+// Closes the holes of a list, re-slotting only what follows the first one.
+template <class Slot>
+void CloseHoles(std::vector<Component*>& list, Slot slot) {
+    auto first = std::find(list.begin(), list.end(), nullptr);
+    if (first == list.end()) return;
+    const std::size_t from = static_cast<std::size_t>(first - list.begin());
+    list.erase(std::remove(first, list.end(), nullptr), list.end());
+    for (std::size_t i = from; i < list.size(); ++i) slot(*list[i]) = i;
+}
+
+}  // namespace
+
 void ComponentLists::Compact() {
     if (_allEmptied) {
-        std::erase(_all, nullptr);
-        for (std::size_t i = 0; i < _all.size(); ++i) _all[i]->_slot = i;
+        CloseHoles(_all, [](Component& c) -> std::size_t& { return c._slot; });
         // A removed component leaves a hole in its callbacks' lists too.
-        for (std::size_t callback = 0; callback < kFrameCallbackCount; ++callback) {
-            auto& list = _callees[callback];
-            std::erase(list, nullptr);
-            for (std::size_t i = 0; i < list.size(); ++i) list[i]->_calleeSlots[callback] = i;
-        }
+        for (std::size_t callback = 0; callback < kFrameCallbackCount; ++callback)
+            CloseHoles(_callees[callback],
+                       [callback](Component& c) -> std::size_t& { return c._calleeSlots[callback]; });
         _allEmptied = false;
     }
-    for (ComponentTypeId type : _emptied) {
-        auto& list = _enabled[type];
-        std::erase(list, nullptr);
-        for (std::size_t i = 0; i < list.size(); ++i) list[i]->_enabledSlot = i;
-    }
+    // A type whose components left many times this frame is compacted once.
+    std::sort(_emptied.begin(), _emptied.end());
+    _emptied.erase(std::unique(_emptied.begin(), _emptied.end()), _emptied.end());
+    for (ComponentTypeId type : _emptied)
+        CloseHoles(_enabled[type], [](Component& c) -> std::size_t& { return c._enabledSlot; });
     _emptied.clear();
 }
 

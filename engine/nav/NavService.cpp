@@ -46,6 +46,7 @@ NavNodeRef NavService::ClosestNode(const glm::vec3& p, std::uint32_t graphMask) 
 }
 
 NavPathStatus NavService::FindPath(const NavQuery& query, NavPath& path) {
+    ++_searchCount;
     path.Points.clear();
     path.Nodes.clear();
     path.ExpandedNodes = 0;

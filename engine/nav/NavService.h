@@ -52,8 +52,11 @@ public:
     void RunQueued();
 
     NavSearchOptions& DefaultOptions() { return _options; }
+    // Searches run so far, immediate and queued (for benchmarks and reports).
+    std::uint64_t SearchCount() const { return _searchCount; }
 
 private:
+    std::uint64_t _searchCount = 0;
     struct Request {
         NavRequestId id;
         NavQuery query;
