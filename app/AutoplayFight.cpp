@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "game/characters/PlayerController.h"
 #include "game/economy/Gold.h"
+#include "game/ui/SceneSearch.h"
 #include "game/world/ArenaGround.h"
 #include "game/world/BaseDungeon.h"
 #include "game/world/Dungeon.h"
@@ -65,6 +66,15 @@ const DungeonGate* EndGateOf(const BaseDungeon* arena) {
     if (const auto* plain = dynamic_cast<const Dungeon*>(arena)) return plain->DungeonGateEnd.Get();
     if (const auto* waves = dynamic_cast<const DungeonWave*>(arena)) return waves->DungeonGateEnd.Get();
     return nullptr;
+}
+
+bool OnSomeFloor(const glm::vec3& point) {
+    for (ArenaGround* ground : EnabledInScene<ArenaGround>()) {
+        const auto* arena = ground->GetGameObject()->GetComponent<BaseDungeon>();
+        const std::optional<ArenaShape> shape = arena ? ShapeOf(*arena) : std::nullopt;
+        if (shape && glm::distance(point, shape->centre) < shape->radius) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -130,7 +140,9 @@ std::optional<Autoplay::Plan> Autoplay::WayOnPlan(const PlayerController& hero, 
                       std::to_string(spawner.GoldList.size()) + " gold pieces");
     const DungeonGate* gate = EndGateOf(arena);
     if (!gate || !gate->GateIsOpen || !gate->OutsideEventListener) return std::nullopt;
-    return Toward(Activity::Advancing, gate->OutsideEventListener->GetTransform().Position(),
+    // Past the gate only when an arena lies beyond it; else into the opening.
+    const glm::vec3 beyond = gate->OutsideEventListener->GetTransform().Position();
+    return Toward(Activity::Advancing, OnSomeFloor(beyond) ? beyond : gate->GetTransform().Position(),
                   "through " + gate->GetGameObject()->Name());
 }
 

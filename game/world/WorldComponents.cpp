@@ -115,7 +115,9 @@ void RegisterDungeons() {
         .TAVRILL_FIELD(DungeonGate, DungeonNoText)
         .TAVRILL_FIELD(DungeonGate, OutsideEventListener)
         .TAVRILL_FIELD(DungeonGate, BoxCollider)
-        .TAVRILL_FIELD(DungeonGate, Animator);
+        .TAVRILL_FIELD(DungeonGate, Animator)
+        .TAVRILL_FIELD(DungeonGate, DoorTravel)
+        .TAVRILL_FIELD(DungeonGate, DoorSeconds);
     ComponentRegistry::RegisterStruct<ArenaObstacle>("ArenaObstacle")
         .TAVRILL_FIELD(ArenaObstacle, Bearing)
         .TAVRILL_FIELD(ArenaObstacle, Distance)

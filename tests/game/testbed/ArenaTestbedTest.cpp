@@ -5,6 +5,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/characters/PlayerController.h"
 #include "game/enemies/BaseMobController.h"
 #include "game/flow/GameController.h"
@@ -64,6 +65,10 @@ TEST_F(ArenaTestbedTest, TheHeroStartsByTheClosedGateWithTheKindsInTurnClearOfTh
 
 TEST_F(ArenaTestbedTest, ClearingTheArenaOpensTheEndGateAndRecordsNoProgress) {
     PlayerController& hero = *Spawner().InstantiatedPlayer;
+    DungeonGate& gate = *Level().Arena->DungeonGateEnd;
+    ASSERT_TRUE(gate.BoxCollider);
+    ASSERT_GT(gate.DoorTravel, 0.0f);
+    const glm::vec3 closed = gate.BoxCollider->GetTransform().LocalPosition();
     std::vector<BaseMobController*> mobs;
     for (auto& mob : Spawner().ActiveMobList) mobs.push_back(static_cast<BaseMobController*>(mob.Get()));
     for (BaseMobController* mob : mobs) mob->PlayerProjectileDamaged(&hero, mob->PlayerInfo.MaxHealth * 10.0f);
@@ -71,7 +76,15 @@ TEST_F(ArenaTestbedTest, ClearingTheArenaOpensTheEndGateAndRecordsNoProgress) {
     EXPECT_TRUE(Level().Arena->IsDungeonFinished);
     EXPECT_FALSE(Level().Arena->DungeonGateEnd->GateIsOpen);
     game.Step(2.0);
-    EXPECT_TRUE(Level().Arena->DungeonGateEnd->GateIsOpen);
+    EXPECT_TRUE(gate.GateIsOpen);
+    EXPECT_FALSE(gate.BoxCollider->IsEnabled());
+    game.Step(gate.DoorSeconds);
+    EXPECT_NEAR(gate.BoxCollider->GetTransform().LocalPosition().y, closed.y - gate.DoorTravel, 1e-3f)
+        << "the door has sunk into the ground";
+    gate.CloseGate();
+    game.Step(gate.DoorSeconds + 0.05);
+    EXPECT_NEAR(gate.BoxCollider->GetTransform().LocalPosition().y, closed.y, 1e-3f) << "and risen again";
+    EXPECT_TRUE(gate.BoxCollider->IsEnabled());
     EXPECT_NE(GameController::Instance->CurrentState(), GameState::Win) << "a test arena is never won";
     EXPECT_TRUE(game.User().GetFinishedDungeonList().empty());
     EXPECT_FALSE(game.User().IsInDungeon());
