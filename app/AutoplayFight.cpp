@@ -5,6 +5,7 @@
 
 #include "app/Autoplay.h"
 #include "engine/core/GameObject.h"
+#include "engine/nav/NavService.h"
 #include "game/characters/PlayerController.h"
 #include "game/economy/Gold.h"
 #include "game/ui/SceneSearch.h"
@@ -20,9 +21,12 @@ namespace tavrill {
 
 namespace {
 
-constexpr float kCrowdRadius = 6.0f;  // metres: enemies this near push the way back
-constexpr float kStepBack = 3.0f;     // metres of each step away
-constexpr float kRimShare = 0.6f;     // beyond this share of the arena's radius the way back bends inward
+constexpr float kCrowdRadius = 6.0f;    // metres: enemies this near push the way back
+constexpr float kStepBack = 3.0f;       // metres of each step away
+constexpr float kRimShare = 0.6f;       // beyond this share of the arena's radius the way back bends inward
+constexpr float kWaypointReach = 1.0f;  // metres: a corner of the way this near is passed
+constexpr float kDoorwayReach = 2.0f;   // metres from the door where the hero heads straight through
+constexpr float kRockClearance = 0.7f;  // metres kept between a corner of the way and a rock's edge
 
 struct ArenaShape {
     glm::vec3 centre{0.0f};
@@ -66,6 +70,39 @@ const DungeonGate* EndGateOf(const BaseDungeon* arena) {
     if (const auto* plain = dynamic_cast<const Dungeon*>(arena)) return plain->DungeonGateEnd.Get();
     if (const auto* waves = dynamic_cast<const DungeonWave*>(arena)) return waves->DungeonGateEnd.Get();
     return nullptr;
+}
+
+// The graph's corners may cut a rock's edge, where the hero's body sticks: a
+// corner too near a rock is moved out from its centre.
+glm::vec3 ClearOfRocks(const BaseDungeon& arena, glm::vec3 point) {
+    const auto* ground = arena.GetGameObject()->GetComponent<ArenaGround>();
+    if (!ground) return point;
+    for (const ArenaObstacle& rock : ground->Obstacles) {
+        const glm::vec3 centre = ground->GetTransform().TransformPoint(ground->FloorPoint(rock.Bearing, rock.Distance));
+        const glm::vec3 up = glm::normalize(centre);
+        glm::vec3 out = point - centre;
+        out -= up * glm::dot(out, up);
+        const float keep = rock.Radius + kRockClearance;
+        if (const float length = glm::length(out); length > 1e-3f && length < keep)
+            point += out * (keep / length - 1.0f);
+    }
+    return point;
+}
+
+// The next corner of the way over the arena's walkable graph, so the hero
+// walks round the rocks; the goal itself when the arena has no graph or way.
+glm::vec3 WaypointToward(NavService* nav, const BaseDungeon* arena, const glm::vec3& from, const glm::vec3& goal) {
+    if (!nav || !arena || arena->NavMeshGraph < 0) return goal;
+    NavQuery query;
+    query.Start = from;
+    query.Goal = goal;
+    query.GraphMask = 1u << arena->NavMeshGraph;
+    query.SplitAtPortals = true;
+    NavPath path;
+    if (nav->FindPath(query, path) == NavPathStatus::Failed) return goal;
+    for (const glm::vec3& point : path.Points)
+        if (glm::distance(point, from) > kWaypointReach) return ClearOfRocks(*arena, point);
+    return goal;
 }
 
 bool OnSomeFloor(const glm::vec3& point) {
@@ -135,15 +172,19 @@ std::optional<Autoplay::Plan> Autoplay::WayOnPlan(const PlayerController& hero, 
         if (gold && gold->GetGameObject()->ActiveInHierarchy())
             if (const float d = glm::distance(at, gold->GetTransform().Position()); d < best)
                 best = d, nearestGold = gold.Get();
+    NavService* nav = _engine.FindService<NavService>();
     if (nearestGold)
-        return Toward(Activity::CollectingGold, nearestGold->GetTransform().Position(),
+        return Toward(Activity::CollectingGold, WaypointToward(nav, arena, at, nearestGold->GetTransform().Position()),
                       std::to_string(spawner.GoldList.size()) + " gold pieces");
     const DungeonGate* gate = EndGateOf(arena);
     if (!gate || !gate->GateIsOpen || !gate->OutsideEventListener) return std::nullopt;
-    // Past the gate only when an arena lies beyond it; else into the opening.
+    // Round the rocks to the door, then past it only when an arena lies beyond; else into the opening.
+    const glm::vec3 door = gate->GetTransform().Position();
     const glm::vec3 beyond = gate->OutsideEventListener->GetTransform().Position();
-    return Toward(Activity::Advancing, OnSomeFloor(beyond) ? beyond : gate->GetTransform().Position(),
-                  "through " + gate->GetGameObject()->Name());
+    const glm::vec3 point = glm::distance(at, door) > kDoorwayReach ? WaypointToward(nav, arena, at, door)
+                            : OnSomeFloor(beyond)                   ? beyond
+                                                                    : door;
+    return Toward(Activity::Advancing, point, "through " + gate->GetGameObject()->Name());
 }
 
 }  // namespace tavrill
