@@ -41,16 +41,9 @@ std::vector<MobName> ArenaTestbed::KnownMobs() {
     const PrefabManager* prefabs = PrefabManager::Instance.Get();
     const EnumInfo* names = ComponentRegistry::FindEnum(typeid(MobName));
     if (!prefabs || !names) return known;
-    for (int value : names->Values) {
-        const auto mob = static_cast<MobName>(value);
-        if (!prefabs->GetMobPrefab(mob)) continue;
-        // Only the plain list counts: a boss or generic template is not a kind to fill an arena with.
-        for (const ObjectRef<GameObject>& prefab : prefabs->Mobs)
-            if (prefab && prefab.Get() == prefabs->GetMobPrefab(mob)) {
-                known.push_back(mob);
-                break;
-            }
-    }
+    // Every kind with a template, bosses included: any of them can be put in an arena to be watched.
+    for (int value : names->Values)
+        if (prefabs->GetMobPrefab(static_cast<MobName>(value))) known.push_back(static_cast<MobName>(value));
     return known;
 }
 

@@ -54,9 +54,14 @@ TEST_F(ArenaSceneTest, AnUnknownKindIsAUsageErrorNamingTheKnownOnes) {
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_NE(run.err.find("'" + kind + "'"), std::string::npos) << run.err;
-        for (const char* known : {"Skeleton", "Wolf", "SkeletonMage"})
+        for (const char* known : {"Skeleton", "Wolf", "SkeletonMage", "Werewolf", "StickmanTwo", "CactusBoss"})
             EXPECT_NE(run.err.find(known), std::string::npos) << known << " is listed: " << run.err;
     }
+}
+
+TEST_F(ArenaSceneTest, ABossCanFillAnArenaToo) {
+    const RunResult run = Tavrill("--seconds 1 --scene Arena --arena-mob Werewolf --arena-count 2");
+    EXPECT_EQ(run.status, 0) << run.err;
 }
 
 TEST_F(ArenaSceneTest, TheArenaStartsAtOnceWithTheEnemiesAsked) {
