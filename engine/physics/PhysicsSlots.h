@@ -62,6 +62,9 @@ struct BodySlot {
     // A lone centred part on the body's own object is the body's shape itself:
     // cheaper, and Bullet sweeps only convex bodies for fast motion.
     bool direct = false;
+    // Where a direct shape sits on the body: a lone offset part of a body
+    // that never turns is the body's shape moved by this, not a compound.
+    btTransform centre = btTransform::getIdentity();
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 previousPosition{0.0f};

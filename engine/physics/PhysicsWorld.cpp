@@ -25,6 +25,19 @@ constexpr float kMinimumMass = 1e-4f;
 
 btTransform PoseOf(const Transform& t) { return ToBullet(t.Position(), t.Rotation()); }
 
+// The Bullet pose of a body whose own pose is `position` and `rotation`.
+btTransform BulletPose(const BodySlot& b) { return ToBullet(b.position, b.rotation) * b.centre; }
+
+// A lone convex part on the body's own object stands for the whole body. Off
+// centre it can, without a compound, only on a body that physics never
+// turns: its pivot stays the body's origin.
+bool CanBeDirect(const BodySlot& b) {
+    if (b.parts.size() != 1 || b.parts[0]->collider->GetGameObject() != b.body->GetGameObject()) return false;
+    if (!b.parts[0]->shape->isConvex()) return false;
+    if (b.parts[0]->offset.getOrigin().length2() == 0) return true;
+    return !b.body->IsKinematic() && (b.body->Constraints() & kFreezeRotation) == kFreezeRotation;
+}
+
 btVector3 FreezeFactor(std::uint32_t constraints, std::uint32_t x, std::uint32_t y, std::uint32_t z) {
     return btVector3(constraints & x ? 0 : 1, constraints & y ? 0 : 1, constraints & z ? 0 : 1);
 }
@@ -75,6 +88,7 @@ struct PhysicsWorld::Impl {
         b.rigid->setCollisionShape(&b.empty);
         b.compound.reset();
         b.direct = false;
+        b.centre = btTransform::getIdentity();
         for (ColliderSlot* part : b.parts) part->isPart = false;
         b.parts.clear();
         b.pairView.empty = true;
@@ -133,7 +147,7 @@ struct PhysicsWorld::Impl {
         b.previousPosition = b.position;
         b.previousRotation = b.rotation;
         if (!b.inWorld) return;
-        b.rigid->setWorldTransform(ToBullet(b.position, b.rotation));
+        b.rigid->setWorldTransform(BulletPose(b));
         // A kinematic body keeps its last pose as the start of the move, so
         // Bullet derives the velocity it pushes with; a dynamic one teleports.
         if (!b.body->IsKinematic()) b.rigid->setInterpolationWorldTransform(b.rigid->getWorldTransform());
@@ -156,8 +170,8 @@ struct PhysicsWorld::Impl {
             part->isPart = true;
             part->seenVersion = part->collider->GetTransform().Version();
         }
-        b.direct = b.parts.size() == 1 && b.parts[0]->collider->GetGameObject() == r.GetGameObject() &&
-                   b.parts[0]->offset.getOrigin().length2() == 0 && b.parts[0]->shape->isConvex();
+        b.direct = CanBeDirect(b);
+        b.centre = b.direct ? b.parts[0]->offset : btTransform::getIdentity();
         btCollisionShape* shape = b.parts.empty() ? static_cast<btCollisionShape*>(&b.empty)
                                   : b.direct      ? b.parts[0]->shape.get()
                                                   : b.compound.get();
@@ -169,7 +183,7 @@ struct PhysicsWorld::Impl {
         } else {
             btScalar mass = std::max(r.Mass(), kMinimumMass);
             btVector3 inertia = mass * btVector3(0.1f, 0.1f, 0.1f);  // a ball of radius 0.5 while shapeless
-            if (b.direct)
+            if (b.direct && b.centre == btTransform::getIdentity())
                 b.parts[0]->shape->calculateLocalInertia(mass, inertia);
             else if (!b.parts.empty())
                 inertia = BoundsInertia(*b.compound, mass);
@@ -181,8 +195,8 @@ struct PhysicsWorld::Impl {
         rigid.setAngularFactor(FreezeFactor(frozen, kFreezeRotationX, kFreezeRotationY, kFreezeRotationZ));
         rigid.setDamping(0, 0);  // drag is ours: see ApplyForces
         rigid.setFriction(r.Friction());
-        rigid.setWorldTransform(pose);
-        rigid.setInterpolationWorldTransform(pose);
+        rigid.setWorldTransform(pose * b.centre);
+        rigid.setInterpolationWorldTransform(pose * b.centre);
         rigid.setLinearVelocity(ToBullet(r._velocity));
         rigid.setAngularVelocity(ToBullet(r._angularVelocity));
         rigid.updateInertiaTensor();
@@ -196,7 +210,9 @@ struct PhysicsWorld::Impl {
 
     void SetContinuous(BodySlot& b) {
         btScalar threshold = 0;
-        if (b.body->Continuous() && !b.parts.empty()) {
+        // An off-centre body used to be a compound, which Bullet never
+        // sweeps: it steps as it always did.
+        if (b.body->Continuous() && !b.parts.empty() && b.centre == btTransform::getIdentity()) {
             btVector3 min, max;
             b.rigid->getCollisionShape()->getAabb(btTransform::getIdentity(), min, max);
             btVector3 half = (max - min) * btScalar(0.5);
@@ -271,7 +287,7 @@ struct PhysicsWorld::Impl {
             if (r._hasMovePosition) b.position = r._movePosition;
             if (r._hasMoveRotation) b.rotation = r._moveRotation;
             r._hasMovePosition = r._hasMoveRotation = false;
-            b.rigid->setWorldTransform(ToBullet(b.position, b.rotation));
+            b.rigid->setWorldTransform(BulletPose(b));
             if (!r.IsKinematic()) b.rigid->setInterpolationWorldTransform(b.rigid->getWorldTransform());
             b.rigid->updateInertiaTensor();
         }
@@ -335,7 +351,7 @@ struct PhysicsWorld::Impl {
             if (!b.inWorld) continue;
             if (!b.inBullet) IntegrateAlone(b, dt);
             Rigidbody& r = *b.body;
-            const btTransform& pose = b.rigid->getWorldTransform();
+            const btTransform pose = b.rigid->getWorldTransform() * b.centre.inverse();
             b.position = ToGlm(pose.getOrigin());
             b.rotation = ToGlm(pose.getRotation());
             r._velocity = ToGlm(b.rigid->getLinearVelocity());
