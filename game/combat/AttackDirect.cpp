@@ -81,6 +81,7 @@ void AttackDirect::InitAttack(BasePlayerController* player, int layer, const glm
     if (body) body->AddForce(direction * speed, ForceMode::VelocityChange);
     _isLaunched = true;
     if (GameObject* child = Child()) child->SetLayer(_initialLayer);
+    ArmHitDetector(Child(), true);
 }
 
 void AttackDirect::FixedUpdate() {

@@ -51,6 +51,7 @@ void AttackProjectile::InitAttackProjectile(BasePlayerController* mob, const glm
     HitDamage = mob->PlayerInfo.HitDamage;
     GetGameObject()->SetLayer(Layers::FlyingAttack);
     if (GameObject* child = Child()) child->SetLayer(_initialLayer);  // the hit detector keeps its own layer
+    ArmHitDetector(Child(), true);
     _targetDirection = mob->Character ? mob->Character->GetTransform().Forward() : mob->GetTransform().Forward();
     _layerMask = Util::CreateLayerMask(layer);
     _lastAttackTime = 0.0f;

@@ -45,7 +45,7 @@ void BaseAtttack::SetUpBody() {
 
 void BaseAtttack::Explode(GameObject* hitDetector, tavrill::MeshRenderer* mesh, Collider* hitCollider,
                           ParticleBurst* burst) {
-    if (hitDetector) hitDetector->SetLayer(0);
+    ArmHitDetector(hitDetector, false);
     if (mesh) mesh->SetEnabled(false);
     if (Rigidbody* body = Body()) {
         body->SetVelocity(glm::vec3(0.0f));
@@ -55,6 +55,11 @@ void BaseAtttack::Explode(GameObject* hitDetector, tavrill::MeshRenderer* mesh, 
     if (hitCollider) hitCollider->SetEnabled(false);
     if (burst) burst->Play();
     ObjectPool::Current().Despawn(GetGameObject(), kExplodeDespawnDelay);
+}
+
+void BaseAtttack::ArmHitDetector(GameObject* hitDetector, bool armed) {
+    if (!hitDetector) return;
+    if (Collider* detector = hitDetector->GetComponent<Collider>()) detector->SetEnabled(armed);
 }
 
 void BaseAtttack::SetTrailTime(float seconds) {

@@ -38,6 +38,8 @@ protected:
     void SetTrailTime(float seconds);
     // Hides and stops the attack, plays its burst and hands it back to the pool a moment later.
     void Explode(GameObject* hitDetector, tavrill::MeshRenderer* mesh, Collider* hitCollider, ParticleBurst* burst);
+    // A spent attack's hit detector touches nothing until the attack is launched again.
+    static void ArmHitDetector(GameObject* hitDetector, bool armed);
     tavrill::CreativeController* Creative() const { return _creativeController.Get(); }
 
     ObjectRef<tavrill::Rigidbody> _rigidbody;
