@@ -59,10 +59,10 @@ std::vector<Button*> PageNavigation::Choices() const {
             PressableButtonsUnder(*popup->GetGameObject(), choices);
         return choices;
     }
-    for (PowerUpUI* page : CollectInScene<PowerUpUI>())
+    for (PowerUpUI* page : EnabledInScene<PowerUpUI>())
         if (page->IsOpen()) PressableButtonsUnder(*page->GetGameObject(), choices);
     if (!choices.empty()) return choices;
-    for (EndGamePage* page : CollectInScene<EndGamePage>())
+    for (EndGamePage* page : EnabledInScene<EndGamePage>())
         if (page->IsShown()) PressableButtonsUnder(*page->GetGameObject(), choices);
     return choices;
 }
