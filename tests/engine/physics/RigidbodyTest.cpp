@@ -5,6 +5,7 @@
 #include "PhysicsTestKit.h"
 #include "engine/math/MathUtil.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
 
 namespace tavrill::testing {
 namespace {
@@ -111,6 +112,30 @@ TEST(RigidbodyPlanet, BodiesPulledToTheCentreRestOnTheGroundSphere) {
     EXPECT_NEAR(glm::length(body->Velocity()), 0.0f, 0.05f);
     EXPECT_NEAR(Math::Angle(walker->GetTransform().Rotation(), glm::quat(1, 0, 0, 0)), 0.0f, 0.01f);
     EXPECT_EQ(unpulled->Position(), glm::vec3(0.0f, 20.0f, 0.0f));
+}
+
+// Enemies stand on capsules centred above their feet and never turn by physics.
+TEST(RigidbodyPlanet, OffCentreCapsuleOfABodyThatNeverTurnsRestsOnItsFeet) {
+    Engine engine;
+    MakeSphere("ground", glm::vec3(0.0f), 5.0f);
+    GameObject* walker = GameObject::Create("walker");
+    walker->GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, 8.0f));
+    auto* capsule = walker->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(0.5f);
+    capsule->SetHeight(2.0f);
+    capsule->SetDirection(CapsuleCollider::Z);
+    capsule->SetCenter(glm::vec3(0.0f, 0.0f, 1.0f));
+    Rigidbody* body = AddBody(walker);
+    body->SetFreezeRotation(true);
+    walker->AddComponent<PlanetPull>();
+    engine.Step(3.0);
+    EXPECT_NEAR(walker->GetTransform().Position().z, 5.0f, 0.05f);
+    EXPECT_NEAR(body->Position().z, 5.0f, 0.05f);
+    EXPECT_NEAR(glm::length(body->Velocity()), 0.0f, 0.05f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(glm::vec3(3.0f, 0.0f, 6.0f), glm::vec3(-1.0f, 0.0f, 0.0f), 10.0f, ~0u, hit));
+    EXPECT_EQ(hit.Collider, capsule);
+    EXPECT_NEAR(hit.Point.x, 0.5f, 0.05f);
 }
 
 TEST(RigidbodyConstraints, FrozenAxesIgnoreForcesAndTorques) {
