@@ -51,56 +51,51 @@ std::vector<std::string> UnansweredEvents(BaseMobController& mob) {
 
 // Each enemy of the template table fights the hero on open ground for 20 s:
 // it must wait or chase and attack, log nothing amiss, and its clips must
-// name only events its states answer.
-TEST(EnemyTemplates, EveryKindInTheTableFightsTheHeroForTwentySecondsWithoutAFault) {
+// name only events its states answer. One case per kind, so they run apart.
+class EnemyTemplates : public ::testing::TestWithParam<MobName> {};
+
+TEST_P(EnemyTemplates, FightsTheHeroForTwentySecondsWithoutAFault) {
+    const MobName name = GetParam();
     EnemyFixture fixture;
     fixture.AddNavPatch(fixture.FromHero(0.0f), 40.0f);
     PlayerController& hero = fixture.Hero();
     hero.PlayerInfo.MaxHealth = hero.PlayerInfo.Health = 1e9f;
     const PrefabManager* table = PrefabManager::Instance.Get();
     ASSERT_NE(table, nullptr);
+    GameObject* prefab = table->GetMobPrefab(name);
+    ASSERT_NE(prefab, nullptr) << "every kind has a template in the table";
 
-    // Each kind meets the hero where the first did: the kinds before it may have shoved it off the mesh.
-    const glm::vec3 heroStart = hero.GetTransform().Position();
-    int fought = 0;
-    for (MobName name : EveryMobName()) {
-        GameObject* prefab = table->GetMobPrefab(name);
-        if (!prefab) continue;  // a kind with no template yet is not in the table
-        SCOPED_TRACE(std::string(ToString(name)));
-        ++fought;
-        hero.GetTransform().SetPosition(heroStart);
-        if (Rigidbody* body = hero.Body()) body->SetVelocity(glm::vec3(0.0f));
-        test::LogCapture log(LogLevel::Warning);
-        const glm::vec3 at = fixture.FromHero(7.0f);
-        GameObject* object = ObjectPool::Current().Spawn(*prefab, at, Math::FromToRotation({0, 1, 0}, at));
-        BaseMobController* mob = object->GetComponent<BaseMobController>();
-        ASSERT_NE(mob, nullptr) << "the template holds an enemy controller";
-        EXPECT_EQ(PrefabManager::KeyOf(prefab->Name()), ToString(name));
-        mob->SetDungeon(nullptr);
-        mob->PlayerInfo.SpawnPoint = at;
-        mob->SetPlayerColor(CharacterType::Enemy, GravityAttractor::Instance.Get());
-        mob->TargetInfo.SetTarget(hero.GetGameObject());
-        mob->MePlayerController = &hero;
-        mob->PlayerSpawned();
-        mob->PlayerInfo.MaxHealth = mob->PlayerInfo.Health = 1e9f;  // the hero's arrows do not end the fight
+    test::LogCapture log(LogLevel::Warning);
+    const glm::vec3 at = fixture.FromHero(7.0f);
+    GameObject* object = ObjectPool::Current().Spawn(*prefab, at, Math::FromToRotation({0, 1, 0}, at));
+    BaseMobController* mob = object->GetComponent<BaseMobController>();
+    ASSERT_NE(mob, nullptr) << "the template holds an enemy controller";
+    EXPECT_EQ(PrefabManager::KeyOf(prefab->Name()), ToString(name));
+    mob->SetDungeon(nullptr);
+    mob->PlayerInfo.SpawnPoint = at;
+    mob->SetPlayerColor(CharacterType::Enemy, GravityAttractor::Instance.Get());
+    mob->TargetInfo.SetTarget(hero.GetGameObject());
+    mob->MePlayerController = &hero;
+    mob->PlayerSpawned();
+    mob->PlayerInfo.MaxHealth = mob->PlayerInfo.Health = 1e9f;  // the hero's arrows do not end the fight
 
-        std::set<std::string> states{mob->StateName};
-        bool attacked = false;
-        for (int frame = 0; frame < 20 * 60; ++frame) {
-            fixture.Step(kFrame);
-            states.insert(mob->StateName);
-            attacked = attacked || mob->StateName.find("Attack") != std::string::npos;
-        }
-        EXPECT_GE(states.size(), 2u) << "it changed its state";
-        EXPECT_TRUE(attacked) << "it attacked";
-        EXPECT_TRUE(log.lines.empty()) << log.All();
-        EXPECT_EQ(UnansweredEvents(*mob), std::vector<std::string>{});
-
-        mob->PlayerProjectileDamaged(&hero, 1e10f);
-        fixture.Step(10.0);
+    std::set<std::string> states{mob->StateName};
+    bool attacked = false;
+    for (int frame = 0; frame < 20 * 60; ++frame) {
+        fixture.Step(kFrame);
+        states.insert(mob->StateName);
+        attacked = attacked || mob->StateName.find("Attack") != std::string::npos;
     }
-    EXPECT_GE(fought, 14) << "the table holds the kinds built so far";
+    EXPECT_GE(states.size(), 2u) << "it changed its state";
+    EXPECT_TRUE(attacked) << "it attacked";
+    EXPECT_TRUE(log.lines.empty()) << log.All();
+    EXPECT_EQ(UnansweredEvents(*mob), std::vector<std::string>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, EnemyTemplates, ::testing::ValuesIn(EveryMobName()),
+                         [](const ::testing::TestParamInfo<MobName>& info) {
+                             return std::string(ToString(info.param));
+                         });
 
 }  // namespace
 }  // namespace tavrill
