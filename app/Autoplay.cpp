@@ -88,6 +88,11 @@ bool IsUsable(const BaseBuilding& building) {
 
 bool IsGatheringSkill(OfferType offer) { return offer == OfferType::WoodCutting || offer == OfferType::StoneMining; }
 
+// Skills that make the hero stronger in a fight: more health, harder arrows, faster shots.
+bool IsHeroSkill(OfferType offer) {
+    return offer == OfferType::Strength || offer == OfferType::Power || offer == OfferType::Agility;
+}
+
 // The input a conversion building takes from the hero's stock.
 int InputOf(const BuildingConversion& building, const Cost& stock) {
     return building.Offer == OfferType::StoneToGold ? stock.Stone : stock.Wood;
@@ -137,6 +142,8 @@ bool Autoplay::HandleLevelEnd() {
     if (!_levelEndedAt) {
         _levelEndedAt = now;
         ++_levelsEnded[std::string(ToString(state))];
+        // A lost fight sends the hero back to the planet to grow stronger first.
+        if (state == GameState::Fail) _trainUntil = now + kTrainSeconds;
     }
     if (now - *_levelEndedAt >= kLevelEndSeconds) {
         _levelEndedAt = std::numeric_limits<double>::infinity();  // asked once
@@ -205,11 +212,16 @@ Autoplay::Plan Autoplay::AtBuilding(Activity activity, BaseBuilding& building, s
 }
 
 Autoplay::Plan Autoplay::Decide(const PlayerController& hero) const {
-    if (std::optional<Plan> gate = GatePlan(hero, true)) return *gate;
+    const bool training = _engine.Now() < _trainUntil;
+    if (!training)
+        if (std::optional<Plan> gate = GatePlan(hero, true)) return *gate;
     const Cost stock = hero.Resources();
     if (std::optional<Plan> pay = PayPlan(hero.GetTransform().Position(), stock)) return *pay;
     const UnlockEvent* event = CheapestEvent(stock);
     if (!event) {
+        if (std::optional<Plan> skill = SkillPlan(stock)) return *skill;
+        if (std::optional<Plan> gate = GatePlan(hero, true)) return *gate;
+        if (std::optional<Plan> planet = PlanetGatePlan()) return *planet;
         if (std::optional<Plan> gate = GatePlan(hero, false)) return *gate;
         return Idle(Activity::Done, "every unlock event the hero can pay is unlocked");
     }
@@ -241,8 +253,9 @@ std::optional<Autoplay::Plan> Autoplay::PayPlan(const glm::vec3& at, const Cost&
 
 std::optional<Autoplay::Plan> Autoplay::SkillPlan(const Cost& stock) const {
     for (BuildingSkill* building : EnabledInScene<BuildingSkill>()) {
-        if (!IsUsable(*building) || !IsGatheringSkill(building->Offer)) continue;
-        if (building->SkillLevel() >= kSkillLevelCap || !EconomyUtil::HasResources(stock, building->Cost)) continue;
+        if (!IsUsable(*building) || !(IsGatheringSkill(building->Offer) || IsHeroSkill(building->Offer))) continue;
+        const int cap = IsHeroSkill(building->Offer) ? kHeroSkillLevelCap : kSkillLevelCap;
+        if (building->SkillLevel() >= cap || !EconomyUtil::HasResources(stock, building->Cost)) continue;
         const glm::vec3 point = building->GetTransform().Position();
         if (IsAvoided(point)) continue;
         return AtBuilding(Activity::Buying, *building,
@@ -304,6 +317,7 @@ void Autoplay::Think() {
     _nextThink = _engine.Now() + kThinkInterval;
     GameController* game = GameController::Instance.Get();
     NotePause(game);
+    const bool levelEnded = HandleLevelEnd();  // noted before the end page is answered
     // A page that stops the game is answered with its first choice.
     if (OpenPage::PressFirstChoice()) return;
     SpawnManager* spawner = game ? game->SpawnManager() : nullptr;
@@ -311,7 +325,7 @@ void Autoplay::Think() {
     LevelController* levels = game ? game->LevelController() : nullptr;
     BaseEpisode* level = levels ? levels->CurrentEpisode.Get() : nullptr;
     Plan plan;
-    if (HandleLevelEnd())
+    if (levelEnded)
         plan = Idle(Activity::LevelEnded, "the next level starts as the end page's button would");
     else if (!hero)
         plan = Idle(Activity::NoHero, "no hero in the scene");
@@ -338,7 +352,8 @@ glm::vec2 Autoplay::Act(PlayerController& hero, const Plan& plan) {
         IsGathering(hero) && node && plan.activity == Activity::Gathering) {
         if (!plan.kind || *plan.kind == node->GetRosurceType()) return glm::vec2(0.0f);
     }
-    return StickToward(hero, plan.point);
+    const glm::vec2 stick = StickToward(hero, plan.point);
+    return plan.activity == Activity::Teleporting ? stick : AroundGates(hero, stick);
 }
 
 bool Autoplay::PressButton(const PlayerController& hero, BaseBuilding& building) {

@@ -31,7 +31,8 @@ class UnlockEvent;
 //  1. Pay: the nearest open unlock event whose remaining price the hero's
 //     stock covers is the target; the hero pays it by standing in it.
 //  2. Buy a gathering skill (wood cutting, stone mining) up to kSkillLevelCap
-//     when the stock covers its price: a level gathers and converts faster.
+//     when the stock covers its price: a level gathers and converts faster;
+//     or a hero skill (strength, power, agility) up to kHeroSkillLevelCap.
 //  3. Convert: when the cheapest open event (least still owed) lacks gold,
 //     wood or stone beyond what that event needs goes into a conversion
 //     building, a tenth of the stock a press, until the gold on its way
@@ -43,15 +44,15 @@ class UnlockEvent;
 //     kind the stick is let go, so it stands and swings.
 //  5. Wait beside the event when only gold on its way is missing.
 //  Before all that, a teleport gate whose dungeon the player has not finished
-//  is walked into as soon as its land is open (a finished one once nothing
-//  else is left to do). In a dungeon the bot fights instead (AutoplayFight.cpp):
-//  it stands still while the hero shoots, steps away from enemies that come
-//  too close, walks toward enemies that stay out of its reach, picks up gold
-//  left lying, and walks through the opened gate into the next arena. When a
-//  level ends it starts the next one as the end page's button would.
-//  A target the hero makes no progress on for kStuckSeconds (it neither
-//  closes in, nor gathers, pays or trades: a cliff, the sea, a node out of
-//  its reach) is skipped for kAvoidSeconds.
+//  is walked into as soon as its land is open, except for kTrainSeconds after
+//  a defeat, spent on the planet. Once nothing is left to pay, affordable
+//  skills are bought, then an unfinished dungeon is entered, then the gate to
+//  the next planet once every dungeon here is won, else a finished dungeon. In a dungeon the bot fights instead
+//  (AutoplayFight.cpp): it stands still while the hero shoots, steps away from enemies that come too close, walks
+//  toward enemies that stay out of its reach, picks up gold left lying, and walks through the opened gate into the next
+//  arena. When a level ends it starts the next one as the end page's button would. A target the hero makes no progress
+//  on for kStuckSeconds (it neither closes in, nor gathers, pays or trades: a cliff, the sea, a node out of its reach)
+//  is skipped for kAvoidSeconds.
 class Autoplay {
 public:
     static constexpr int kVirtualPad = 901;
@@ -60,6 +61,9 @@ public:
     static constexpr double kStuckSeconds = 3.0;
     static constexpr double kAvoidSeconds = 30.0;
     static constexpr int kSkillLevelCap = 5;
+    static constexpr int kHeroSkillLevelCap = 10;        // strength, power, agility
+    static constexpr float kGateClearance = 2.4f;        // metres from a gate's centre the hero keeps when passing
+    static constexpr double kTrainSeconds = 240.0;       // after a defeat: planet work before the next dungeon
     static constexpr float kKeepAwayDistance = 1.8f;     // metres: closer enemies make the hero step back...
     static constexpr float kSafeDistance = 3.5f;         // ...until they are this far
     static constexpr double kRetreatSeconds = 1.5;       // the longest step back
@@ -76,6 +80,9 @@ public:
     // The stick for a hero at `hero` heading for `target`: the direction in
     // the hero's body frame (x right, y forward on the stick), zero when arrived.
     static glm::vec2 StickToward(const PlayerController& hero, const glm::vec3& target);
+    // `stick` bent around the teleport gates near the hero, so that it passes them
+    // instead of stepping into one on its way elsewhere.
+    static glm::vec2 AroundGates(const PlayerController& hero, glm::vec2 stick);
     // The kind `event` lacks most for this stock, in hits; none when nothing is lacking.
     static std::optional<ResourceType> WantedResource(const UnlockEvent& event, const Cost& stock);
 
@@ -125,6 +132,8 @@ private:
     std::optional<Plan> GatherPlan(const PlayerController& hero, const UnlockEvent* event, const Cost& stock) const;
     // A teleport gate to walk into; `onlyUnfinished`: only one whose dungeon is still to be won.
     std::optional<Plan> GatePlan(const PlayerController& hero, bool onlyUnfinished) const;
+    // The gate to the next planet, once every dungeon of this planet is won.
+    std::optional<Plan> PlanetGatePlan() const;
     // In a dungeon level: the fight in the current arena, or the way on.
     Plan FightPlan(const PlayerController& hero, const SpawnManager& spawner, const BaseDungeon* arena);
     std::optional<Plan> WayOnPlan(const PlayerController& hero, const SpawnManager& spawner,
@@ -158,6 +167,7 @@ private:
     double _fightMoveSince = 0.0;
     double _lastShotAt = 0.0;  // the last think tick the hero was shooting
     std::optional<double> _levelEndedAt;
+    double _trainUntil = 0.0;                 // no new dungeon before this game time
     std::map<std::string, int> _levelsEnded;  // "Win", "Fail"
     int _teleports = 0;
 
