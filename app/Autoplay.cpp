@@ -353,7 +353,7 @@ glm::vec2 Autoplay::Act(PlayerController& hero, const Plan& plan) {
         if (!plan.kind || *plan.kind == node->GetRosurceType()) return glm::vec2(0.0f);
     }
     const glm::vec2 stick = StickToward(hero, plan.point);
-    return plan.activity == Activity::Teleporting ? stick : AroundGates(hero, stick);
+    return AroundGates(hero, stick, plan.point);
 }
 
 bool Autoplay::PressButton(const PlayerController& hero, BaseBuilding& building) {

@@ -80,9 +80,9 @@ public:
     // The stick for a hero at `hero` heading for `target`: the direction in
     // the hero's body frame (x right, y forward on the stick), zero when arrived.
     static glm::vec2 StickToward(const PlayerController& hero, const glm::vec3& target);
-    // `stick` bent around the teleport gates near the hero, so that it passes them
-    // instead of stepping into one on its way elsewhere.
-    static glm::vec2 AroundGates(const PlayerController& hero, glm::vec2 stick);
+    // `stick` bent around the teleport gates near the hero but the one at `target`,
+    // so that it passes them instead of stepping into one on its way elsewhere.
+    static glm::vec2 AroundGates(const PlayerController& hero, glm::vec2 stick, const glm::vec3& target);
     // The kind `event` lacks most for this stock, in hits; none when nothing is lacking.
     static std::optional<ResourceType> WantedResource(const UnlockEvent& event, const Cost& stock);
 

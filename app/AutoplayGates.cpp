@@ -44,14 +44,14 @@ std::optional<Autoplay::Plan> Autoplay::GatePlan(const PlayerController& hero, b
                       best->GetGameObject()->Name());
 }
 
-glm::vec2 Autoplay::AroundGates(const PlayerController& hero, glm::vec2 stick) {
+glm::vec2 Autoplay::AroundGates(const PlayerController& hero, glm::vec2 stick, const glm::vec3& target) {
     if (glm::length(stick) < 1e-4f) return stick;
     const Transform& body = hero.GetTransform();
     auto bend = [&](const glm::vec3& gatePoint) {
         const glm::vec3 local = body.InverseTransformDirection(gatePoint - body.Position());
         const glm::vec2 toGate(local.x, local.z);
         const float distance = glm::length(toGate);
-        if (distance > kGateClearance || distance < 1e-4f) return;
+        if (distance > kGateClearance || distance < 1e-4f || glm::distance(gatePoint, target) < 0.01f) return;
         const glm::vec2 inward = toGate / distance;
         const float toward = glm::dot(stick, inward);
         if (toward <= 0.0f) return;
