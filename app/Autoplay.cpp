@@ -177,7 +177,10 @@ glm::vec2 Autoplay::StickToward(const PlayerController& hero, const glm::vec3& t
 }
 
 std::optional<ResourceType> Autoplay::WantedResource(const UnlockEvent& event, const Cost& stock) {
-    const Cost owed = Owed(event);
+    return WantedResource(Owed(event), stock);
+}
+
+std::optional<ResourceType> Autoplay::WantedResource(const Cost& owed, const Cost& stock) {
     const int woodHits = owed.Wood - stock.Wood;
     const int stoneHits = owed.Stone - stock.Stone;
     const int goldHits = (owed.Gold - stock.Gold) * kGoldHitShare;
@@ -220,6 +223,8 @@ Autoplay::Plan Autoplay::Decide(const PlayerController& hero) const {
     const UnlockEvent* event = CheapestEvent(stock);
     if (!event) {
         if (std::optional<Plan> skill = SkillPlan(stock)) return *skill;
+        if (training)
+            if (std::optional<Plan> gather = HeroSkillGatherPlan(hero, stock)) return *gather;
         if (std::optional<Plan> gate = GatePlan(hero, true)) return *gate;
         if (std::optional<Plan> planet = PlanetGatePlan()) return *planet;
         if (std::optional<Plan> gate = GatePlan(hero, false)) return *gate;
@@ -285,7 +290,27 @@ std::optional<Autoplay::Plan> Autoplay::ConvertPlan(const UnlockEvent& event, co
 
 std::optional<Autoplay::Plan> Autoplay::GatherPlan(const PlayerController& hero, const UnlockEvent* event,
                                                    const Cost& stock) const {
-    const std::optional<ResourceType> wanted = event ? WantedResource(*event, stock) : std::nullopt;
+    if (!event) return std::nullopt;
+    return GatherFor(hero, Owed(*event), stock, Lacking(*event, stock));
+}
+
+// Once the planet is unlocked a lost dungeon is a reason to grow stronger:
+// the bot gathers for the cheapest hero skill.
+std::optional<Autoplay::Plan> Autoplay::HeroSkillGatherPlan(const PlayerController& hero, const Cost& stock) const {
+    const BuildingSkill* cheapest = nullptr;
+    for (BuildingSkill* building : EnabledInScene<BuildingSkill>()) {
+        if (!IsUsable(*building) || !IsHeroSkill(building->Offer) || building->SkillLevel() >= kHeroSkillLevelCap)
+            continue;
+        if (!cheapest || Total(building->Cost) < Total(cheapest->Cost)) cheapest = building;
+    }
+    if (!cheapest) return std::nullopt;
+    return GatherFor(hero, cheapest->Cost, stock,
+                     std::string(ToString(cheapest->Offer)) + " level " + std::to_string(cheapest->SkillLevel() + 1));
+}
+
+std::optional<Autoplay::Plan> Autoplay::GatherFor(const PlayerController& hero, const Cost& owed, const Cost& stock,
+                                                  const std::string& forWhat) const {
+    const std::optional<ResourceType> wanted = WantedResource(owed, stock);
     if (!wanted) return std::nullopt;
     const glm::vec3 at = hero.GetTransform().Position();
     const BaseResource* nearest = nullptr;
@@ -302,11 +327,10 @@ std::optional<Autoplay::Plan> Autoplay::GatherPlan(const PlayerController& hero,
     const std::string kind(ToString(*wanted));
     if (nearest)
         return Toward(Activity::Gathering, nearest->GetTransform().Position(),
-                      kind + " at " + NameOf(*nearest) + " for " + Lacking(*event, stock), wanted);
+                      kind + " at " + NameOf(*nearest) + " for " + forWhat, wanted);
     if (nearestAny)
-        return Toward(
-            Activity::Gathering, nearestAny->GetTransform().Position(),
-            "anything at " + NameOf(*nearestAny) + " (no " + kind + " node to gather) for " + Lacking(*event, stock));
+        return Toward(Activity::Gathering, nearestAny->GetTransform().Position(),
+                      "anything at " + NameOf(*nearestAny) + " (no " + kind + " node to gather) for " + forWhat);
     return std::nullopt;
 }
 

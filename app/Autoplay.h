@@ -46,7 +46,8 @@ class UnlockEvent;
 //  Before all that, a teleport gate whose dungeon the player has not finished
 //  is walked into as soon as its land is open, except for kTrainSeconds after
 //  a defeat, spent on the planet. Once nothing is left to pay, affordable
-//  skills are bought, then an unfinished dungeon is entered, then the gate to
+//  skills are bought, resources for the cheapest hero skill gathered while
+//  still resting after a defeat, then an unfinished dungeon is entered, then the gate to
 //  the next planet once every dungeon here is won, else a finished dungeon. In a dungeon the bot fights instead
 //  (AutoplayFight.cpp): it stands still while the hero shoots, steps away from enemies that come too close, walks
 //  toward enemies that stay out of its reach, picks up gold left lying, and walks through the opened gate into the next
@@ -62,7 +63,7 @@ public:
     static constexpr double kAvoidSeconds = 30.0;
     static constexpr int kSkillLevelCap = 5;
     static constexpr int kHeroSkillLevelCap = 10;        // strength, power, agility
-    static constexpr float kGateClearance = 2.4f;        // metres from a gate's centre the hero keeps when passing
+    static constexpr float kGateClearance = 1.9f;        // metres from a gate's centre the hero keeps when passing
     static constexpr double kTrainSeconds = 240.0;       // after a defeat: planet work before the next dungeon
     static constexpr float kKeepAwayDistance = 1.8f;     // metres: closer enemies make the hero step back...
     static constexpr float kSafeDistance = 3.5f;         // ...until they are this far
@@ -85,6 +86,7 @@ public:
     static glm::vec2 AroundGates(const PlayerController& hero, glm::vec2 stick, const glm::vec3& target);
     // The kind `event` lacks most for this stock, in hits; none when nothing is lacking.
     static std::optional<ResourceType> WantedResource(const UnlockEvent& event, const Cost& stock);
+    static std::optional<ResourceType> WantedResource(const Cost& owed, const Cost& stock);
 
     // What the bot is doing, and when it waits, for what (the report's "bot" section).
     nlohmann::ordered_json Report() const;
@@ -130,6 +132,10 @@ private:
     std::optional<Plan> SkillPlan(const Cost& stock) const;
     std::optional<Plan> ConvertPlan(const UnlockEvent& event, const Cost& stock, int goldOnItsWay) const;
     std::optional<Plan> GatherPlan(const PlayerController& hero, const UnlockEvent* event, const Cost& stock) const;
+    std::optional<Plan> HeroSkillGatherPlan(const PlayerController& hero, const Cost& stock) const;
+    // The nearest node of the kind `owed` lacks most; `forWhat` names the purpose in the report.
+    std::optional<Plan> GatherFor(const PlayerController& hero, const Cost& owed, const Cost& stock,
+                                  const std::string& forWhat) const;
     // A teleport gate to walk into; `onlyUnfinished`: only one whose dungeon is still to be won.
     std::optional<Plan> GatePlan(const PlayerController& hero, bool onlyUnfinished) const;
     // The gate to the next planet, once every dungeon of this planet is won.
