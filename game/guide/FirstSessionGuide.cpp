@@ -172,7 +172,8 @@ GameObject* FirstSessionGuide::FindGoal(PlayerController& hero) {
 
 void FirstSessionGuide::Update() {
     PlayerController* hero = Hero();
-    if (!hero || _step == Step::Done) {
+    // The guide teaches the planet: in a dungeon or a test arena it waits, hidden.
+    if (!hero || _step == Step::Done || !Planet()) {
         if (_step == Step::Done) KeepFirstCostShown();
         HidePointers();
         SetShown(Hand.Get(), false);
