@@ -29,8 +29,6 @@ public:
 private:
     void OpenWithoutAnimation();
 
-    glm::vec3 _zeroVector{0.0f};
-    glm::vec3 _oneVector{1.0f};
     Subscription _outside;
 };
 
