@@ -147,9 +147,13 @@ PrefsFileStatus PrefsFile::Prepare(const std::filesystem::path& path, std::strin
     // FULL syncs the journal at every commit: a completed flush survives a
     // power cut as well as a killed process. The page size only takes on a
     // new file: larger pages put several saved records in one page, so a
-    // flush writes fewer, larger WAL frames.
+    // flush writes fewer, larger WAL frames. A short journal (200 pages,
+    // about 3 MB) is checkpointed and rewound often, so after the first few
+    // minutes a flush overwrites blocks the journal already has instead of
+    // growing the file, which costs the disk a metadata update at each sync.
     if (!Exec("PRAGMA page_size=16384") || !Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL") ||
-        !Exec(kCreateTable) || sqlite3_prepare_v2(_db, kUpsert, -1, &_upsert, nullptr) != SQLITE_OK ||
+        !Exec("PRAGMA wal_autocheckpoint=200") || !Exec(kCreateTable) ||
+        sqlite3_prepare_v2(_db, kUpsert, -1, &_upsert, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(_db, kDelete, -1, &_delete, nullptr) != SQLITE_OK) {
         error = LastError();
         return StatusOf(sqlite3_extended_errcode(_db));
