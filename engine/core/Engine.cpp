@@ -30,7 +30,7 @@ void Engine::ShutDown() {
     _routines.Close();
     // A service made from here on hears of the end as it is made (see Service).
     const std::size_t services = _serviceOrder.size();
-    for (std::size_t i = 0; i < services; ++i) _services.at(_serviceOrder[i])->OnEngineShutdown();
+    for (std::size_t i = 0; i < services; ++i) _services[_serviceOrder[i]]->OnEngineShutdown();
     _scenes.TearDown();
     DestroyServices();
 }
@@ -39,13 +39,16 @@ void Engine::DestroyServices() {
     // Newest first. A service's destructor may still look another up (or make
     // one), so each is taken out of the table before it is freed.
     while (!_serviceOrder.empty()) {
-        const std::type_index type = _serviceOrder.back();
+        const std::size_t id = _serviceOrder.back();
         _serviceOrder.pop_back();
-        auto it = _services.find(type);
-        std::unique_ptr<EngineService> service = std::move(it->second);
-        _services.erase(it);
+        std::unique_ptr<EngineService> service = std::move(_services[id]);
         service.reset();
     }
+}
+
+std::size_t Engine::NextServiceId() {
+    static std::size_t count = 0;
+    return count++;
 }
 
 Engine& Engine::Current() {

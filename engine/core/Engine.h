@@ -3,8 +3,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/ComponentLists.h"
@@ -67,19 +65,20 @@ public:
 
     template <class T>
     T& Service() {
-        auto it = _services.find(typeid(T));
-        if (it != _services.end()) return static_cast<T&>(*it->second);
+        const std::size_t id = ServiceId<T>();
+        if (id < _services.size() && _services[id]) return static_cast<T&>(*_services[id]);
         auto service = std::make_unique<T>();
         T& ref = *service;
-        _services.emplace(typeid(T), std::move(service));
-        _serviceOrder.push_back(typeid(T));
+        if (_services.size() <= id) _services.resize(id + 1);
+        _services[id] = std::move(service);
+        _serviceOrder.push_back(id);
         if (_shuttingDown) ref.OnEngineShutdown();
         return ref;
     }
     template <class T>
     T* FindService() {
-        auto it = _services.find(typeid(T));
-        return it == _services.end() ? nullptr : static_cast<T*>(it->second.get());
+        const std::size_t id = ServiceId<T>();
+        return id < _services.size() ? static_cast<T*>(_services[id].get()) : nullptr;
     }
 
     void BroadcastApplicationFocus(bool hasFocus);
@@ -134,6 +133,14 @@ private:
         std::function<void()> callback;
     };
 
+    // A small number per service type, so a lookup is an index, not a hash.
+    template <class T>
+    static std::size_t ServiceId() {
+        static const std::size_t id = NextServiceId();
+        return id;
+    }
+    static std::size_t NextServiceId();
+
     void QueueStart(Component* component);
     void RunStarts();
     void RunStage(Stage stage);
@@ -149,8 +156,8 @@ private:
     std::vector<System> _systems[static_cast<int>(Stage::Count)];
     SystemId _nextSystemId = 0;
 
-    std::unordered_map<std::type_index, std::unique_ptr<EngineService>> _services;
-    std::vector<std::type_index> _serviceOrder;
+    std::vector<std::unique_ptr<EngineService>> _services;  // by ServiceId
+    std::vector<std::size_t> _serviceOrder;                 // ids in the order of creation
 
     std::function<double()> _realtimeClock;
     double _frameTime = 1.0 / 60.0;
