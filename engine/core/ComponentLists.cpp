@@ -32,7 +32,14 @@ void ComponentLists::Remove(Component& component) {
 void ComponentLists::Join(Component& component) {
     if (component._enabledSlot != kNoSlot) return;
     const ComponentTypeId type = component._typeId;
-    if (_enabled.size() <= type) _enabled.resize(type + 1);
+    if (_enabled.size() <= type) {
+        _enabled.resize(type + 1);
+        _everJoined.resize(type + 1, false);
+    }
+    if (!_everJoined[type]) {
+        _everJoined[type] = true;
+        _typesJoined.push_back(type);
+    }
     component._enabledSlot = _enabled[type].size();
     component._joinStamp = ++_joins;
     _enabled[type].push_back(&component);
@@ -43,6 +50,22 @@ void ComponentLists::Leave(Component& component) {
     _enabled[component._typeId][component._enabledSlot] = nullptr;
     _emptied.push_back(component._typeId);
     component._enabledSlot = kNoSlot;
+}
+
+const std::vector<ComponentTypeId>& ComponentLists::TypesThatAre(ComponentTypeId wanted) const {
+    if (_matching.size() <= wanted) _matching.resize(wanted + 1);
+    Matching& m = _matching[wanted];
+    while (m.seen < _typesJoined.size()) m.undecided.push_back(_typesJoined[m.seen++]);
+    // Whether a type is another is asked of one of its components.
+    std::erase_if(m.undecided, [&](ComponentTypeId type) {
+        const std::vector<Component*>& list = _enabled[type];
+        auto sample = std::find_if(list.begin(), list.end(), [](const Component* c) { return c != nullptr; });
+        if (sample == list.end()) return false;
+        if (ComponentTypes::IsA(type, wanted, **sample))
+            m.types.insert(std::upper_bound(m.types.begin(), m.types.end(), type), type);
+        return true;
+    });
+    return m.types;
 }
 
 namespace {

@@ -38,18 +38,12 @@ public:
     // their own type, each group in the order its members were enabled.
     template <class T, class Fn>
     void ForEachEnabled(Fn&& fn) const {
-        const ComponentTypeId wanted = ComponentTypes::Id<T>();
         const std::uint64_t walkBegan = _joins;
-        for (ComponentTypeId type = 1; type < _enabled.size(); ++type) {
-            bool checked = false;
+        for (ComponentTypeId type : TypesThatAre(ComponentTypes::Id<T>()))
             for (std::size_t i = 0; i < _enabled[type].size(); ++i) {
                 Component* c = _enabled[type][i];
-                if (!c || c->_joinStamp > walkBegan) continue;
-                if (!checked && !ComponentTypes::IsA(type, wanted, *c)) break;
-                checked = true;
-                if (!c->_destroying) fn(*ComponentCast<T>(c));
+                if (c && c->_joinStamp <= walkBegan && !c->_destroying) fn(*ComponentCast<T>(c));
             }
-        }
     }
 
 private:
@@ -63,10 +57,22 @@ private:
         }
     }
 
+    // The types (ascending) with enabled components, ever, that are a
+    // `wanted`: learnt as types appear, so a query walks only its own lists.
+    struct Matching {
+        std::vector<ComponentTypeId> types;
+        std::vector<ComponentTypeId> undecided;  // appeared, but no component was at hand to ask
+        std::size_t seen = 0;                    // of _typesJoined
+    };
+    const std::vector<ComponentTypeId>& TypesThatAre(ComponentTypeId wanted) const;
+
     std::vector<Component*> _all;                                       // update list
     std::array<std::vector<Component*>, kFrameCallbackCount> _callees;  // by FrameCallback
     std::vector<std::vector<Component*>> _enabled;                      // by type id
     std::vector<ComponentTypeId> _emptied;                              // types whose list has empty slots
+    std::vector<bool> _everJoined;                                      // by type id
+    std::vector<ComponentTypeId> _typesJoined;                          // in the order of their first join
+    mutable std::vector<Matching> _matching;                            // by wanted type id
     bool _allEmptied = false;
     std::uint64_t _joins = 0;  // stamps each join, so a walk can pass over later ones
 };

@@ -193,6 +193,28 @@ TEST(EnabledComponents, WalkSurvivesChangesMadeByItsVisitor) {
     EXPECT_EQ(NamesOf(EnabledComponents<Stone>(*SceneManager::GetActiveScene())), (Names{"s1", "s2", "s0"}));
 }
 
+// A query learns which types are its own as they appear: a kind first
+// enabled after the query was asked, and one whose components had all left
+// when it was asked, are found once they are enabled.
+TEST(EnabledComponents, KindsThatAppearAfterAQueryAreFound) {
+    Engine engine;
+    struct Moss : Node {
+        using Node::Node;
+    };
+    struct Fern : Node {
+        using Node::Node;
+    };
+    Scene& scene = *SceneManager::GetActiveScene();
+    Moss* moss = GameObject::Create("m")->AddComponent<Moss>("moss");
+    moss->SetEnabled(false);
+    engine.RunFrame(0.016);
+    EXPECT_TRUE(EnabledComponents<Node>(scene).empty());
+    GameObject::Create("f")->AddComponent<Fern>("fern");
+    moss->SetEnabled(true);
+    EXPECT_EQ(SortedNamesOf(EnabledComponents<Node>(scene)), (Names{"fern", "moss"}));
+    EXPECT_TRUE(EnabledComponents<Unrelated>(scene).empty());
+}
+
 }  // namespace
 
 TEST(TypeLookup, ACloneOfAComponentThatCannotBeCopiedKeepsItsTypeAndRegisteredFields) {
