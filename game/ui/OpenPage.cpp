@@ -14,14 +14,15 @@
 
 namespace tavrill {
 
+// Pages hide by fading out: an open one is always an enabled one.
 namespace {
 PowerUpUI* OpenPowerUpPage() {
-    for (PowerUpUI* page : CollectInScene<PowerUpUI>())
+    for (PowerUpUI* page : EnabledInScene<PowerUpUI>())
         if (page->IsOpen()) return page;
     return nullptr;
 }
 EndGamePage* ShownEndPage() {
-    for (EndGamePage* page : CollectInScene<EndGamePage>())
+    for (EndGamePage* page : EnabledInScene<EndGamePage>())
         if (page->IsShown()) return page;
     return nullptr;
 }
@@ -30,7 +31,7 @@ EndGamePage* ShownEndPage() {
 std::string OpenPage::Name() {
     if (PopupController* popups = Popups(); popups && popups->IsPopupActive()) return popups->ActivePopupName();
     if (OpenPowerUpPage()) return "PowerUp";
-    for (PowerupUICreative* card : CollectInScene<PowerupUICreative>())
+    for (PowerupUICreative* card : EnabledInScene<PowerupUICreative>())
         if (card->IsOpen()) return "PowerupUICreative";
     if (EndGamePage* page = ShownEndPage()) return page->Won() ? "Win" : "Lose";
     return {};
