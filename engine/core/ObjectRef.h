@@ -16,12 +16,15 @@ public:
 
     void Reset(T* object = nullptr) {
         _object = object;
-        _alive = object ? std::weak_ptr<bool>(static_cast<const Object*>(object)->AliveToken()) : std::weak_ptr<bool>();
+        const std::shared_ptr<bool>* token = object ? &static_cast<const Object*>(object)->AliveToken() : nullptr;
+        _alive = token ? std::weak_ptr<bool>(*token) : std::weak_ptr<bool>();
+        _flag = token ? token->get() : nullptr;
     }
+    // While the token has an owner its flag exists, so the flag is read
+    // without locking the token (scene objects live on one thread).
     T* Get() const {
-        if (!_object) return nullptr;
-        auto alive = _alive.lock();
-        return alive && *alive ? _object : nullptr;
+        if (!_object || _alive.expired()) return nullptr;
+        return *_flag ? _object : nullptr;
     }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
@@ -32,6 +35,7 @@ public:
 private:
     T* _object = nullptr;
     std::weak_ptr<bool> _alive;
+    const bool* _flag = nullptr;  // the token's flag
 };
 
 }  // namespace tavrill
