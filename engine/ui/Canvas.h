@@ -81,12 +81,15 @@ public:
     std::uint64_t CreationIndex() const { return _creationIndex; }
 
 private:
+    friend class UiSystem;  // notes and takes back tree changes
+
     CanvasRenderMode _renderMode = CanvasRenderMode::ScreenSpace;
     int _sortOrder = 0;
     glm::vec2 _referenceResolution{1080.0f, 1920.0f};
     float _matchWidthOrHeight = 0.0f;
     float _textPixelsPerUnit = 1.0f;
     std::uint64_t _creationIndex = 0;
+    bool _treeChanged = false;  // something in the tree under this root came, went or moved
 };
 
 }  // namespace tavrill

@@ -140,7 +140,13 @@ bool CanvasDrawCache::StillThere() const {
     for (std::size_t i = 0; i < _nodes.size(); ++i) {
         const Node& node = _nodes[i];
         const GameObject* object = node.object.Get();
-        if (!object || (i > 0 && !object->ActiveInHierarchy())) return false;
+        if (!object) return false;
+        if (i > 0) {
+            // Gone from the tree, or moved elsewhere in it (a move says so only to the canvas it goes to).
+            const Transform* parent = object->GetTransform().Parent();
+            if (!object->ActiveInHierarchy() || !parent || parent->GetGameObject() != _nodes[node.parent].seenObject)
+                return false;
+        }
         if (node.seenElement) {
             const RectTransform* element = node.element.Get();
             if (!element || element->IsDestroying()) return false;
@@ -263,14 +269,28 @@ void CanvasDrawCache::Project(Item& item, const Graphic& graphic, const UiMesh& 
     screen.Clear();
     if (node.group.alpha <= 0.0f || mesh.indices.empty()) return;
     const glm::vec4 tint = graphic.Tint() * glm::vec4(1.0f, 1.0f, 1.0f, node.group.alpha);
-    for (const UiVertex& v : mesh.vertices) {
-        const glm::vec2 canvasPoint = glm::vec2(node.drawToCanvas * glm::vec4(v.position, 0.0f, 1.0f));
-        const glm::vec3 onScreen = _projection.ToScreen(canvasPoint);
-        if (onScreen.z <= 0.0f) {
-            screen.Clear();
-            return;
+    screen.vertices.reserve(mesh.vertices.size());
+    if (_projection.world) {
+        for (const UiVertex& v : mesh.vertices) {
+            const glm::vec2 canvasPoint = glm::vec2(node.drawToCanvas * glm::vec4(v.position, 0.0f, 1.0f));
+            const glm::vec3 onScreen = _projection.ToScreen(canvasPoint);
+            if (onScreen.z <= 0.0f) {
+                screen.Clear();
+                return;
+            }
+            screen.vertices.push_back({glm::vec2(onScreen), v.uv, v.color * tint});
         }
-        screen.vertices.push_back({glm::vec2(onScreen), v.uv, v.color * tint});
+    } else {
+        // Flat on the screen: the element's layout is a 2D affine map, nothing falls behind a camera.
+        const glm::mat4& m = node.drawToCanvas;
+        const float scale = _projection.scale, height = _projection.screenHeight;
+        for (const UiVertex& v : mesh.vertices) {
+            const glm::vec2 p = v.position;
+            const glm::vec2 canvasPoint(m[0][0] * p.x + m[1][0] * p.y + m[3][0],
+                                        m[0][1] * p.x + m[1][1] * p.y + m[3][1]);
+            screen.vertices.push_back(
+                {glm::vec2(canvasPoint.x * scale, height - canvasPoint.y * scale), v.uv, v.color * tint});
+        }
     }
     if (mesh.pixelQuads && IsAxisAlignedAtScale(_mode, node.drawToCanvas)) SnapQuadsToPixels(screen.vertices);
     screen.sections = mesh.sections;

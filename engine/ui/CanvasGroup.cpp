@@ -32,17 +32,17 @@ void CanvasGroup::NoteInteractableChange() { ++_interactableEpoch; }
 
 void CanvasGroup::OnEnable() {
     NoteInteractableChange();
-    UiSystem::NoteStructureChange();
+    UiSystem::NoteStructureChange(*this);
 }
 
 void CanvasGroup::OnDisable() {
     NoteInteractableChange();
-    UiSystem::NoteStructureChange();
+    UiSystem::NoteStructureChange(*this);
 }
 
 void CanvasGroup::OnTransformParentChanged() {
     NoteInteractableChange();
-    UiSystem::NoteStructureChange();
+    UiSystem::NoteStructureChange(*this);
 }
 
 UiGroupState CanvasGroup::EffectiveState(const GameObject& object) {

@@ -55,8 +55,8 @@ const UiMesh& Graphic::MeshFor(const UiRect& rect, float pixelsPerUnit, std::uin
     return _cache.mesh;
 }
 
-void Graphic::OnEnable() { UiSystem::NoteStructureChange(); }
-void Graphic::OnDisable() { UiSystem::NoteStructureChange(); }
-void Graphic::OnTransformParentChanged() { UiSystem::NoteStructureChange(); }
+void Graphic::OnEnable() { UiSystem::NoteStructureChange(*this); }
+void Graphic::OnDisable() { UiSystem::NoteStructureChange(*this); }
+void Graphic::OnTransformParentChanged() { UiSystem::NoteStructureChange(*this); }
 
 }  // namespace tavrill

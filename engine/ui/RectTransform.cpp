@@ -63,9 +63,9 @@ RectTransform::LayoutInputs RectTransform::Inputs() const {
             _visualScale, t.LocalRotation(), t.LocalScale()};
 }
 
-void RectTransform::OnEnable() { UiSystem::NoteStructureChange(); }
-void RectTransform::OnDisable() { UiSystem::NoteStructureChange(); }
-void RectTransform::OnTransformParentChanged() { UiSystem::NoteStructureChange(); }
+void RectTransform::OnEnable() { UiSystem::NoteStructureChange(*this); }
+void RectTransform::OnDisable() { UiSystem::NoteStructureChange(*this); }
+void RectTransform::OnTransformParentChanged() { UiSystem::NoteStructureChange(*this); }
 
 glm::vec2 RectTransform::Size() const {
     if (const Canvas* canvas = RootCanvasOf(*this)) return canvas->Size();

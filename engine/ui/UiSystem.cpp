@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -59,6 +60,21 @@ void UiSystem::Register(Canvas* canvas) {
 void UiSystem::Unregister(Canvas* canvas) {
     std::erase_if(_canvases, [&](const CanvasEntry& e) { return e.canvas == canvas; });
     _structureChanged = true;
+}
+
+void UiSystem::NoteStructureChange(const Component& changed) {
+    if (!Engine::HasCurrent() || Engine::Current().IsShuttingDown()) return;
+    auto* system = Engine::Current().FindService<UiSystem>();
+    if (!system) return;
+    const GameObject* object = changed.GetGameObject();
+    if (!object || object->GetComponent<Canvas>()) {
+        system->_structureChanged = true;  // a canvas itself: which canvases are roots may change
+        return;
+    }
+    Canvas* root = nullptr;
+    for (const Transform* t = &object->GetTransform(); t; t = t->Parent())
+        if (auto* canvas = t->GetGameObject()->GetComponent<Canvas>()) root = canvas;
+    if (root) root->_treeChanged = true;
 }
 
 void UiSystem::NoteStructureChange() {
@@ -178,7 +194,8 @@ void UiSystem::Render(UiBatch& batch) {
 void UiSystem::SubmitCanvas(CanvasEntry& entry, UiBatch& batch, std::uint32_t meshGeneration) {
     if (!entry.cache) entry.cache = std::make_unique<CanvasDrawCache>(_rebuildStats);
     CanvasDrawCache& cache = *entry.cache;
-    if (_structureChanged || !cache.Walked()) cache.Restructure(*entry.canvas);
+    const bool treeChanged = std::exchange(entry.canvas->_treeChanged, false);
+    if (_structureChanged || treeChanged || !cache.Walked()) cache.Restructure(*entry.canvas);
     if (!cache.Refresh(*entry.canvas, meshGeneration)) {
         // Something went without a word (destroyed outside the frame): walk again.
         cache.Restructure(*entry.canvas);

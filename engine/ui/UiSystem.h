@@ -76,7 +76,10 @@ public:
     void Unregister(Canvas* canvas);
 
     // An element, graphic or canvas group was enabled, disabled or moved to
-    // another parent: the canvases walk their trees again before drawing.
+    // another parent: the root canvas it lies under walks its tree again
+    // before drawing (every canvas does when it is a canvas's own object).
+    static void NoteStructureChange(const Component& changed);
+    // Every canvas walks its tree again.
     static void NoteStructureChange();
     const UiRebuildStats& RebuildStats() const { return _rebuildStats; }
     void ResetRebuildStats() { _rebuildStats = {}; }
