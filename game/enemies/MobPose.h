@@ -37,8 +37,13 @@ private:
         glm::vec3 Position{0.0f};
         glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
+    struct Posed {
+        GameObject* Part;  // held for this frame only
+        glm::vec3 Position;
+        glm::quat Rotation;
+    };
     std::vector<Rest> _rest;
-    std::vector<const GameObject*> _posed;  // reused every frame
+    std::vector<Posed> _posed;  // reused every frame
 };
 
 }  // namespace tavrill
