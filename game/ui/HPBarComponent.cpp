@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/characters/BasePlayerController.h"
 #include "game/characters/CameraController.h"
+#include "game/ui/FaceCamera.h"
 
 namespace tavrill {
 
@@ -60,10 +61,7 @@ void HPBarComponent::FixedUpdate() {
 void HPBarComponent::FollowCharacter() {
     Transform& bar = GetTransform();
     if (GameObject* anchor = _referanceTransform.Get()) bar.SetPosition(anchor->GetTransform().Position());
-    GameObject* camera = _cameraTransform.Get();
-    if (!camera) return;
-    const glm::vec3 away = Math::NormalizedOrZero(bar.Position() - camera->GetTransform().Position());
-    if (away != glm::vec3(0.0f)) bar.SetRotation(Math::LookRotation(away, camera->GetTransform().Up()));
+    if (GameObject* camera = _cameraTransform.Get()) FaceCamera(bar, camera->GetTransform());
 }
 
 void HPBarComponent::UpdateHealth() {

@@ -2,17 +2,31 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "game/characters/CameraController.h"
 #include "game/flow/ControllerManager.h"
 #include "game/flow/GameController.h"
 #include "game/progress/UserController.h"
+#include "game/ui/FaceCamera.h"
 
 namespace tavrill {
 
 void TeleportGate::Awake() {
     if (ControllerManager* registry = ControllerManager::Instance.Get()) _userController = registry->UserController;
+    FindCamera();
     _keyImageTransform = KeyImage;
     if (TeleportGateRay) TeleportGateRay->SetActive(true);
     if (KeyImage) KeyImage->SetActive(false);
+}
+
+void TeleportGate::FindCamera() {
+    if (GameController* game = GameController::Instance.Get()) _cameraController = game->CameraController();
+    if (_cameraController) _lookAtTransform = _cameraController->GetGameObject();
+}
+
+void TeleportGate::LateUpdate() {
+    if (!_lookAtTransform) FindCamera();
+    GameObject* camera = _lookAtTransform.Get();
+    if (KeyImageCanvas && camera) FaceCamera(KeyImageCanvas->GetTransform(), camera->GetTransform());
 }
 
 void TeleportGate::OnTriggerEnter(Collider&) {

@@ -23,10 +23,13 @@ public:
     ObjectRef<GameObject> KeyImage;
 
     void Awake() override;
+    void LateUpdate() override;  // the key canvas turns to the camera
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerStay(Collider& other) override;
 
 private:
+    void FindCamera();
+
     double _triggerEnterTime = 0.0;
     bool _teleportCalled = false;
     ObjectRef<tavrill::UserController> _userController;
