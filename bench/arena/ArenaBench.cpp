@@ -2,12 +2,15 @@
 // registry has a template for chase the hero on the navigation agent while 2N
 // of its arrows fly, bouncing off the walls; physics and the renderer's CPU
 // pass (what a window would submit) included. Nobody dies: the hero and the
-// enemies are given health beyond reach, and spent arrows are replaced.
+// enemies are given health beyond reach, and every spent arrow is replaced
+// before the next frame (the launch is not timed; the arrow joining and leaving
+// the physics world is).
 // Goal: under 1 ms per frame at 100 enemies on one core. The frame's parts
 // are counters, in milliseconds per frame: path (queued searches at the frame
 // start), fixed (the enemies' and arrows' physics-step code), physics (the
 // Bullet step with its callbacks), update (think ticks, states, routines) and
-// render (the CPU pass); and counts per frame of think ticks and searches.
+// render (the CPU pass); and counts per frame of think ticks, searches, arrows
+// in flight at the frame's end and arrows launched to replace spent ones.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -44,7 +47,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr float kBeyondReach = 1e9f;
 constexpr int kFirst = -1000000000, kLast = 1000000000;
-constexpr int kArrowsPerFrame = 1;
+constexpr int kWarmUpFrames = 600;
+constexpr double kWarmArrowShare = 0.8;
 
 // Wall-clock marks set by systems at the edges of the frame's stages.
 struct FrameParts {
@@ -67,16 +71,17 @@ int ArrowsInFlight() {
     return n;
 }
 
-// Tops the hero's arrows up to `wanted`, a share a frame, each from its own
-// place over the arena in its own direction (arrows launched together, or
-// point-blank into the crowd round the hero, touch at once and end), every
-// one bouncing off the walls.
-void LaunchArrows(PlayerController& hero, const ArenaTestbed& arena, int wanted, int& next) {
+// Tops the hero's arrows up to `wanted`, each from its own place over the
+// arena in its own direction (arrows launched together, or point-blank into
+// the crowd round the hero, touch at once and end), every one bouncing off
+// the walls.
+// Returns how many it launched.
+int LaunchArrows(PlayerController& hero, const ArenaTestbed& arena, int wanted, int& next) {
     GameObject* prefab = hero.PlayerInfo.Attacks.empty() ? nullptr : hero.PlayerInfo.Attacks[0].Get();
-    if (!prefab || !arena.Ground) return;
+    if (!prefab || !arena.Ground) return 0;
+    int launched = 0;
     const Transform& ground = arena.Ground->GetTransform();
-    const int perFrame = std::max(4, wanted / 20);
-    for (int i = ArrowsInFlight(), launched = 0; i < wanted && launched < perFrame; ++i, ++launched) {
+    for (int i = ArrowsInFlight(); i < wanted; ++i) {
         const glm::vec3 local = arena.Placement(next++);
         const glm::vec3 at = ground.TransformPoint(local + glm::normalize(local) * 0.6f);
         const glm::vec3 up = glm::normalize(at);
@@ -87,7 +92,9 @@ void LaunchArrows(PlayerController& hero, const ArenaTestbed& arena, int wanted,
         if (auto* attack = instance->GetComponent<AttackDirect>())
             attack->InitAttack(&hero, Util::GetLayer(CharacterType::Me), direction, std::make_shared<RicochetList>(),
                                false, true, 50.0f);
+        ++launched;
     }
+    return launched;
 }
 
 }  // namespace
@@ -126,6 +133,14 @@ static void BM_ArenaFrame(benchmark::State& state) {
         auto* testbed = dynamic_cast<ArenaTestbed*>(game->LevelController()->CurrentEpisode.Get());
         int nextArrow = 0;
         engine.Step(2.0);  // the chase under way
+        // The volley at full strength before the clock runs: most arrows
+        // launched survive a step, as they do once the crowd has closed in on
+        // the hero.
+        const int wanted = 2 * mobs;
+        for (int i = 0; i < kWarmUpFrames && ArrowsInFlight() < wanted * kWarmArrowShare; ++i) {
+            LaunchArrows(*hero, *testbed, wanted, nextArrow);
+            engine.RunFrame(Engine::kFixedDeltaTime);  // one physics step each
+        }
         Renderer::Current().SetDrawEveryFrame(true);
 
         FrameParts parts;
@@ -163,11 +178,11 @@ static void BM_ArenaFrame(benchmark::State& state) {
         };
         NavService& nav = engine.Service<NavService>();
         const std::uint64_t searchesBefore = nav.SearchCount();
-        long ticks = 0, arrows = 0;
+        long ticks = 0, arrows = 0, launches = 0;
         for (auto _ : state) {
             state.PauseTiming();
             KeepAlive(*hero);
-            LaunchArrows(*hero, *testbed, 2 * mobs, nextArrow);
+            launches += LaunchArrows(*hero, *testbed, wanted, nextArrow);
             state.ResumeTiming();
             engine.RunFrame(1.0 / 60.0);
             state.PauseTiming();
@@ -181,6 +196,7 @@ static void BM_ArenaFrame(benchmark::State& state) {
         const double frames = static_cast<double>(state.iterations());
         state.counters["enemies"] = placed;
         state.counters["arrows"] = static_cast<double>(arrows) / frames;
+        state.counters["launches"] = static_cast<double>(launches) / frames;
         state.counters["ticks"] = static_cast<double>(ticks) / frames;
         state.counters["searches"] = static_cast<double>(nav.SearchCount() - searchesBefore) / frames;
         state.counters["path_ms"] = parts.path / frames;
