@@ -76,6 +76,8 @@ TEST_F(GoldDungeonTest, EnteringHidesThePlanetAndRunsSavedWavesThatLeavingStops)
     planet.game.Step(0.5);
     EXPECT_TRUE(planet.Planet().IsInGoldDungeon());
     EXPECT_FLOAT_EQ(LandScale(), 0.0f);
+    EXPECT_TRUE(Gate().GetGameObject()->ActiveInHierarchy()) << "the way out stays";
+    EXPECT_FLOAT_EQ(Gate().GetTransform().LossyScale().x, 1.0f);
     EXPECT_FLOAT_EQ(Gold().GetTransform().LocalScale().x, 1.0f);
     EXPECT_EQ(starts, std::vector<int>{0});
     EXPECT_NEAR(Gold().CurrentPower, 0.775f, 1e-5f) << "first visit on planet 1";
@@ -119,6 +121,15 @@ TEST_F(GoldDungeonTest, EnteringHidesThePlanetAndRunsSavedWavesThatLeavingStops)
     EXPECT_EQ(starts.back(), 2) << "a later visit continues at the wave reached";
     EXPECT_NEAR(Gold().CurrentPower, 1.175f, 1e-5f);
     EXPECT_EQ(planet.game.User().CurrentUser().DungeonGoldWaveList.size(), 1u);
+}
+
+TEST(GoldGateTest, IsHiddenUntilItsLandOpens) {
+    TempDataDir dir;
+    PlanetGame planet{dir};
+    const TeleportGateGold& gate = *planet.Planet().GoldTeleportGates[0];
+    EXPECT_FALSE(gate.GetGameObject()->ActiveInHierarchy());
+    planet.Planet().GetLand(8)->ShowUnlockable(false);
+    EXPECT_TRUE(gate.GetGameObject()->ActiveInHierarchy());
 }
 
 TEST_F(GoldDungeonTest, LeavingTheTriggerExactlySidewaysDoesNothing) {
