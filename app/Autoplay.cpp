@@ -1,8 +1,10 @@
 #include "app/Autoplay.h"
 
+#include <cmath>
 #include <limits>
 #include <sstream>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
@@ -114,16 +116,33 @@ int GoldOnItsWay() {
     return gold;
 }
 
-BaseBuilding* ShownBuilding() {
-    GameController* game = GameController::Instance.Get();
-    LevelController* level = game ? game->LevelController() : nullptr;
-    auto* episode = level ? dynamic_cast<Episode*>(level->CurrentEpisode.Get()) : nullptr;
-    return episode ? episode->ShownBuilding() : nullptr;
+// The hero skill below its cap with the lowest price.
+const BuildingSkill* CheapestHeroSkill() {
+    const BuildingSkill* cheapest = nullptr;
+    for (BuildingSkill* building : EnabledInScene<BuildingSkill>()) {
+        if (!IsUsable(*building) || !IsHeroSkill(building->Offer) ||
+            building->SkillLevel() >= Autoplay::kHeroSkillLevelCap)
+            continue;
+        if (!cheapest || Total(building->Cost) < Total(cheapest->Cost)) cheapest = building;
+    }
+    return cheapest;
+}
+
+// The gold dungeon pays in gold: worth a visit when gold is what the next hero skill lacks.
+bool LacksGoldForHeroSkill(const Cost& stock) {
+    const BuildingSkill* cheapest = CheapestHeroSkill();
+    return cheapest && stock.Gold < cheapest->Cost.Gold;
 }
 
 std::string NameOf(const Component& component) { return component.GetGameObject()->Name(); }
 
 }  // namespace
+
+Episode* Autoplay::CurrentPlanet() {
+    GameController* game = GameController::Instance.Get();
+    LevelController* level = game ? game->LevelController() : nullptr;
+    return level ? dynamic_cast<Episode*>(level->CurrentEpisode.Get()) : nullptr;
+}
 
 BaseDungeon* Autoplay::CurrentArenaOf(BaseEpisode& level) {
     if (auto* dungeons = dynamic_cast<DungeonEpisode*>(&level)) return dungeons->CurrentDungeon.Get();
@@ -142,8 +161,12 @@ bool Autoplay::HandleLevelEnd() {
     if (!_levelEndedAt) {
         _levelEndedAt = now;
         ++_levelsEnded[std::string(ToString(state))];
-        // A lost fight sends the hero back to the planet to grow stronger first.
-        if (state == GameState::Fail) _trainUntil = now + kTrainSeconds;
+        // A lost dungeon sends the hero back to the planet to grow stronger first
+        // (a fall in the gold dungeon only ends that visit).
+        LevelController* levels = game->LevelController();
+        const BaseEpisode* level = levels ? levels->CurrentEpisode.Get() : nullptr;
+        if (state == GameState::Fail && level && level->EpisodeType == EpisodeType::Dungeon)
+            _trainUntil = now + kTrainSeconds;
     }
     if (now - *_levelEndedAt >= kLevelEndSeconds) {
         _levelEndedAt = std::numeric_limits<double>::infinity();  // asked once
@@ -169,10 +192,18 @@ Autoplay::~Autoplay() { _engine.RemoveSystem(_system); }
 
 glm::vec2 Autoplay::StickToward(const PlayerController& hero, const glm::vec3& target) {
     const Transform& body = hero.GetTransform();
-    const glm::vec3 local = body.InverseTransformDirection(target - body.Position());
+    // Flattened against the planet's own up, not the body's: the body tilts
+    // with the ground, and for a target across the planet that tilt would
+    // swing the far target's depth into the heading.
+    const glm::vec3 chord = target - body.Position();
+    const glm::vec3 up = body.Position() - hero.PlanetCentre();
+    const float height = glm::length(up);
+    const glm::vec3 level = height > 1e-3f ? chord - up * (glm::dot(chord, up) / (height * height)) : chord;
+    if (glm::length(level) < kArrivedDistance && glm::length(chord) < 4.0f * kArrivedDistance) return glm::vec2(0.0f);
+    const glm::vec3 local = body.InverseTransformDirection(level);
     const glm::vec2 flat(local.x, local.z);
     const float length = glm::length(flat);
-    if (length < kArrivedDistance) return glm::vec2(0.0f);
+    if (length < 1e-4f) return glm::vec2(0.0f, 1.0f);  // straight across the planet: any way leads there
     return flat / length;
 }
 
@@ -214,19 +245,25 @@ Autoplay::Plan Autoplay::AtBuilding(Activity activity, BaseBuilding& building, s
     return plan;
 }
 
-Autoplay::Plan Autoplay::Decide(const PlayerController& hero) const {
+Autoplay::Plan Autoplay::Decide(const PlayerController& hero) {
     const bool training = _engine.Now() < _trainUntil;
     if (!training)
         if (std::optional<Plan> gate = GatePlan(hero, true)) return *gate;
     const Cost stock = hero.Resources();
     if (std::optional<Plan> pay = PayPlan(hero.GetTransform().Position(), stock)) return *pay;
     const UnlockEvent* event = CheapestEvent(stock);
+    const Episode* planet = CurrentPlanet();
     if (!event) {
+        if (!_finishedAt) _finishedAt = _engine.Now();
         if (std::optional<Plan> skill = SkillPlan(stock)) return *skill;
+        if (planet && training && LacksGoldForHeroSkill(stock))
+            if (std::optional<Plan> gold = GoldGatePlan(hero, *planet, true)) return *gold;
         if (training)
             if (std::optional<Plan> gather = HeroSkillGatherPlan(hero, stock)) return *gather;
         if (std::optional<Plan> gate = GatePlan(hero, true)) return *gate;
-        if (std::optional<Plan> planet = PlanetGatePlan()) return *planet;
+        if (planet)
+            if (std::optional<Plan> gold = GoldGatePlan(hero, *planet, false)) return *gold;
+        if (std::optional<Plan> planetGate = PlanetGatePlan()) return *planetGate;
         if (std::optional<Plan> gate = GatePlan(hero, false)) return *gate;
         return Idle(Activity::Done, "every unlock event the hero can pay is unlocked");
     }
@@ -297,12 +334,7 @@ std::optional<Autoplay::Plan> Autoplay::GatherPlan(const PlayerController& hero,
 // Once the planet is unlocked a lost dungeon is a reason to grow stronger:
 // the bot gathers for the cheapest hero skill.
 std::optional<Autoplay::Plan> Autoplay::HeroSkillGatherPlan(const PlayerController& hero, const Cost& stock) const {
-    const BuildingSkill* cheapest = nullptr;
-    for (BuildingSkill* building : EnabledInScene<BuildingSkill>()) {
-        if (!IsUsable(*building) || !IsHeroSkill(building->Offer) || building->SkillLevel() >= kHeroSkillLevelCap)
-            continue;
-        if (!cheapest || Total(building->Cost) < Total(cheapest->Cost)) cheapest = building;
-    }
+    const BuildingSkill* cheapest = CheapestHeroSkill();
     if (!cheapest) return std::nullopt;
     return GatherFor(hero, cheapest->Cost, stock,
                      std::string(ToString(cheapest->Offer)) + " level " + std::to_string(cheapest->SkillLevel() + 1));
@@ -355,8 +387,13 @@ void Autoplay::Think() {
         plan = Idle(Activity::NoHero, "no hero in the scene");
     else if (level && level->EpisodeType == EpisodeType::Dungeon)
         plan = FightPlan(*hero, *spawner, CurrentArenaOf(*level));
-    else
+    else if (Episode* planet = CurrentPlanet(); planet && planet->IsInGoldDungeon())
+        plan = GoldDungeonPlan(*hero, *spawner, *planet);
+    else {
+        _leavingGold = false;
+        _enemiesSeen = -1;
         plan = Decide(*hero);
+    }
     const glm::vec2 stick = hero && plan.activity != Activity::LevelEnded ? Act(*hero, plan) : glm::vec2(0.0f);
     Record(plan);
     Input& input = Input::Current();
@@ -367,7 +404,8 @@ void Autoplay::Think() {
 glm::vec2 Autoplay::Act(PlayerController& hero, const Plan& plan) {
     if (!plan.hasPoint) return glm::vec2(0.0f);
     if (!WatchProgress(hero, plan.point)) return glm::vec2(0.0f);
-    if (BaseBuilding* building = plan.building.Get(); building && ShownBuilding() == building) {
+    const Episode* planet = CurrentPlanet();
+    if (BaseBuilding* building = plan.building.Get(); building && planet && planet->ShownBuilding() == building) {
         if (PressButton(hero, *building)) _workedAt = _engine.Now();
         return glm::vec2(0.0f);  // standing by the open panel
     }
@@ -377,7 +415,7 @@ glm::vec2 Autoplay::Act(PlayerController& hero, const Plan& plan) {
         if (!plan.kind || *plan.kind == node->GetRosurceType()) return glm::vec2(0.0f);
     }
     const glm::vec2 stick = StickToward(hero, plan.point);
-    return AroundGates(hero, stick, plan.point);
+    return plan.straight ? stick : AroundGates(hero, stick, plan.point);
 }
 
 bool Autoplay::PressButton(const PlayerController& hero, BaseBuilding& building) {
@@ -404,9 +442,20 @@ bool Autoplay::IsAvoided(const glm::vec3& point) const {
     return false;
 }
 
+// Along the ground: straight-line distance hardly changes near a point across the planet.
+float Autoplay::SurfaceDistance(const PlayerController& hero, const glm::vec3& point) {
+    const glm::vec3 centre = hero.PlanetCentre();
+    const glm::vec3 from = hero.GetTransform().Position() - centre;
+    const glm::vec3 to = point - centre;
+    const float radius = glm::length(from);
+    if (radius < 1e-3f || glm::length(to) < 1e-3f) return glm::distance(from, to);
+    const float cosine = glm::clamp(glm::dot(from, to) / (radius * glm::length(to)), -1.0f, 1.0f);
+    return radius * std::acos(cosine);
+}
+
 bool Autoplay::WatchProgress(const PlayerController& hero, const glm::vec3& point) {
     const double now = _engine.Now();
-    const float distance = glm::distance(hero.GetTransform().Position(), point);
+    const float distance = SurfaceDistance(hero, point);
     const bool newTarget = glm::distance(point, _watched) > 0.01f;
     if (newTarget || distance < _bestDistance - kClosingStep || _workedAt > _progressAt) {
         _watched = point;
@@ -451,6 +500,8 @@ const char* Autoplay::Name(Activity activity) {
             return "advancing";
         case Activity::CollectingGold:
             return "collecting gold";
+        case Activity::GoldDungeon:
+            return "walking through the gold gate";
         case Activity::LevelEnded:
             return "level ended";
     }
@@ -459,7 +510,6 @@ const char* Autoplay::Name(Activity activity) {
 
 void Autoplay::Record(const Plan& plan) {
     _secondsBy[Name(plan.activity)] += kThinkInterval;
-    if (plan.activity == Activity::Done && !_finishedAt) _finishedAt = _engine.Now();
     _plan = plan;
 }
 

@@ -21,6 +21,8 @@ class GameController;
 class BaseBuilding;
 class BaseDungeon;
 class BaseEpisode;
+class Episode;
+class TeleportGateGold;
 class PlayerController;
 class SpawnManager;
 class UnlockEvent;
@@ -62,15 +64,19 @@ public:
     static constexpr double kStuckSeconds = 3.0;
     static constexpr double kAvoidSeconds = 30.0;
     static constexpr int kSkillLevelCap = 5;
-    static constexpr int kHeroSkillLevelCap = 10;        // strength, power, agility
-    static constexpr float kGateClearance = 1.9f;        // metres from a gate's centre the hero keeps when passing
-    static constexpr double kTrainSeconds = 240.0;       // after a defeat: planet work before the next dungeon
-    static constexpr float kKeepAwayDistance = 1.8f;     // metres: closer enemies make the hero step back...
-    static constexpr float kSafeDistance = 3.5f;         // ...until they are this far
-    static constexpr double kRetreatSeconds = 1.5;       // the longest step back
-    static constexpr double kStandSeconds = 1.2;         // standing at least this long lets the bow fire
-    static constexpr double kCloseInSeconds = 1.0;       // each walk toward enemies out of reach
-    static constexpr double kIdleShootingSeconds = 2.0;  // standing without shooting this long: close in
+    static constexpr int kHeroSkillLevelCap = 10;         // strength, power, agility
+    static constexpr float kGateClearance = 1.9f;         // metres from a gate's centre the hero keeps when passing
+    static constexpr double kTrainSeconds = 240.0;        // after a defeat: planet work before the next dungeon
+    static constexpr float kKeepAwayDistance = 1.8f;      // metres: closer enemies make the hero step back...
+    static constexpr float kSafeDistance = 3.5f;          // ...until they are this far
+    static constexpr double kRetreatSeconds = 1.5;        // the longest step back
+    static constexpr double kStandSeconds = 1.2;          // standing at least this long lets the bow fire
+    static constexpr double kCloseInSeconds = 1.0;        // each walk toward enemies out of reach
+    static constexpr double kIdleShootingSeconds = 2.0;   // standing without shooting this long: close in
+    static constexpr int kGoldWaves = 3;                  // gold-dungeon waves a visit plays before leaving
+    static constexpr float kLeaveHealthShare = 0.35f;     // below this share of its health the hero leaves
+    static constexpr double kGoldRestSeconds = 60.0;      // after leaving a gold dungeon: planet work first
+    static constexpr double kStalledFightSeconds = 30.0;  // no enemy falls this long: move in, or leave a gold dungeon
     static constexpr double kLevelEndSeconds = 8.0;  // a win or a defeat with no end page to press: then the next level
 
     explicit Autoplay(Engine& engine);
@@ -106,6 +112,7 @@ private:
         Closing,
         Advancing,
         CollectingGold,
+        GoldDungeon,
         LevelEnded
     };
     struct Plan {
@@ -115,6 +122,7 @@ private:
         ObjectRef<BaseBuilding> building;  // buying or converting here
         std::string detail;                // in words, for the report
         std::optional<ResourceType> kind;  // gathering this kind; none: any kind
+        bool straight = false;             // walked straight at, not bent round the gates
     };
     struct Avoided {
         glm::vec3 point;
@@ -127,7 +135,7 @@ private:
     static Plan AtBuilding(Activity activity, BaseBuilding& building, std::string detail);
     void Think();
     void NotePause(const GameController* game);
-    Plan Decide(const PlayerController& hero) const;
+    Plan Decide(const PlayerController& hero);
     std::optional<Plan> PayPlan(const glm::vec3& at, const Cost& stock) const;
     std::optional<Plan> SkillPlan(const Cost& stock) const;
     std::optional<Plan> ConvertPlan(const UnlockEvent& event, const Cost& stock, int goldOnItsWay) const;
@@ -140,8 +148,20 @@ private:
     std::optional<Plan> GatePlan(const PlayerController& hero, bool onlyUnfinished) const;
     // The gate to the next planet, once every dungeon of this planet is won.
     std::optional<Plan> PlanetGatePlan() const;
+    // The walk into or out of a gold dungeon through its gate.
+    static Plan ThroughGoldGate(const PlayerController& hero, const TeleportGateGold& gate, bool entering,
+                                std::string detail);
+    // A gold gate to walk into; `training`: also when this planet's gold dungeon has been played enough.
+    std::optional<Plan> GoldGatePlan(const PlayerController& hero, const Episode& planet, bool training) const;
+    // Inside a gold dungeon: its waves, then the way out.
+    Plan GoldDungeonPlan(const PlayerController& hero, const SpawnManager& spawner, const Episode& planet);
+    static Episode* CurrentPlanet();
+    // The next corner of the way to `goal` round the rocks of `arena`.
+    glm::vec3 WaypointToward(const BaseDungeon* arena, const glm::vec3& from, const glm::vec3& goal) const;
     // In a dungeon level: the fight in the current arena, or the way on.
     Plan FightPlan(const PlayerController& hero, const SpawnManager& spawner, const BaseDungeon* arena);
+    // True once the hero has fought kStalledFightSeconds without an enemy falling.
+    bool IsFightStalled() const;
     std::optional<Plan> WayOnPlan(const PlayerController& hero, const SpawnManager& spawner,
                                   const BaseDungeon* arena) const;
     // Starts the next level a moment after a win or a defeat; true while the level has ended.
@@ -151,6 +171,7 @@ private:
     // Presses the open panel's button; true when the building took it.
     bool PressButton(const PlayerController& hero, BaseBuilding& building);
     bool IsAvoided(const glm::vec3& point) const;
+    static float SurfaceDistance(const PlayerController& hero, const glm::vec3& point);
     // True while the hero makes progress on `point`; false once it is given up.
     bool WatchProgress(const PlayerController& hero, const glm::vec3& point);
     void Record(const Plan& plan);
@@ -171,11 +192,15 @@ private:
     enum class FightMove { Stand, Retreat, CloseIn };
     FightMove _fightMove = FightMove::Stand;
     double _fightMoveSince = 0.0;
-    double _lastShotAt = 0.0;  // the last think tick the hero was shooting
+    double _lastShotAt = 0.0;   // the last think tick the hero was shooting
+    int _enemiesSeen = -1;      // enemies alive at the last count...
+    double _enemyFellAt = 0.0;  // ...and when that count last changed
     std::optional<double> _levelEndedAt;
     double _trainUntil = 0.0;                 // no new dungeon before this game time
     std::map<std::string, int> _levelsEnded;  // "Win", "Fail"
     int _teleports = 0;
+    double _goldRestUntil = 0.0;  // no gold dungeon before this game time
+    bool _leavingGold = false;    // on the way out of a gold dungeon
 
     Engine& _engine;
     Engine::SystemId _system = 0;

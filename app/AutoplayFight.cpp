@@ -14,6 +14,7 @@
 #include "game/world/Dungeon.h"
 #include "game/world/DungeonGate.h"
 #include "game/world/DungeonGateOutsideEventListener.h"
+#include "game/world/DungeonGold.h"
 #include "game/world/DungeonWave.h"
 #include "game/world/SpawnManager.h"
 
@@ -89,9 +90,12 @@ glm::vec3 ClearOfRocks(const BaseDungeon& arena, glm::vec3 point) {
     return point;
 }
 
+}  // namespace
+
 // The next corner of the way over the arena's walkable graph, so the hero
 // walks round the rocks; the goal itself when the arena has no graph or way.
-glm::vec3 WaypointToward(NavService* nav, const BaseDungeon* arena, const glm::vec3& from, const glm::vec3& goal) {
+glm::vec3 Autoplay::WaypointToward(const BaseDungeon* arena, const glm::vec3& from, const glm::vec3& goal) const {
+    NavService* nav = _engine.FindService<NavService>();
     if (!nav || !arena || arena->NavMeshGraph < 0) return goal;
     NavQuery query;
     query.Start = from;
@@ -103,6 +107,16 @@ glm::vec3 WaypointToward(NavService* nav, const BaseDungeon* arena, const glm::v
     for (const glm::vec3& point : path.Points)
         if (glm::distance(point, from) > kWaypointReach) return ClearOfRocks(*arena, point);
     return goal;
+}
+
+namespace {
+
+// The arena in words, for the report.
+std::string WhereIn(const BaseDungeon* arena) {
+    if (!arena) return "the level";
+    if (const auto* gold = dynamic_cast<const DungeonGold*>(arena))
+        return "gold dungeon wave " + std::to_string(gold->CurrentWaveIndex + 1);
+    return "arena " + std::to_string(arena->DungeonNo) + " of dungeon " + std::to_string(arena->DungeonEpisodeNo);
 }
 
 bool OnSomeFloor(const glm::vec3& point) {
@@ -120,6 +134,9 @@ Autoplay::Plan Autoplay::FightPlan(const PlayerController& hero, const SpawnMana
                                    const BaseDungeon* arena) {
     const std::vector<const BasePlayerController*> enemies = Living(spawner);
     const glm::vec3 at = hero.GetTransform().Position();
+    const double now = _engine.Now();
+    if (static_cast<int>(enemies.size()) != _enemiesSeen)
+        _enemiesSeen = static_cast<int>(enemies.size()), _enemyFellAt = now;
     if (enemies.empty()) {
         if (std::optional<Plan> way = WayOnPlan(hero, spawner, arena)) return *way;
         return Idle(Activity::Waiting, "the way on to open");
@@ -129,9 +146,10 @@ Autoplay::Plan Autoplay::FightPlan(const PlayerController& hero, const SpawnMana
     for (const BasePlayerController* mob : enemies)
         if (const float d = glm::distance(at, mob->GetTransform().Position()); d < nearestDistance)
             nearestDistance = d, nearest = mob;
-    const double now = _engine.Now();
     if (hero.CurrentStateType() == StateType::Attack) _lastShotAt = now;
-    const std::string count = std::to_string(enemies.size()) + " enemies left";
+    // Shooting on without a kill: a rock or the wall is in the way, so the hero moves in.
+    const bool stalled = IsFightStalled();
+    const std::string count = std::to_string(enemies.size()) + " enemies left in " + WhereIn(arena);
     const double inMove = now - _fightMoveSince;
     auto change = [&](FightMove move) {
         if (_fightMove != move) _fightMove = move, _fightMoveSince = now;
@@ -143,12 +161,13 @@ Autoplay::Plan Autoplay::FightPlan(const PlayerController& hero, const SpawnMana
             if (nearestDistance > kSafeDistance || inMove > kRetreatSeconds) change(FightMove::Stand);
             break;
         case FightMove::CloseIn:
-            if (inMove > kCloseInSeconds || nearestDistance < kSafeDistance) change(FightMove::Stand);
+            if (inMove > kCloseInSeconds || (nearestDistance < kSafeDistance && !stalled)) change(FightMove::Stand);
             break;
         case FightMove::Stand:
             if (nearestDistance < kKeepAwayDistance && inMove > kStandSeconds)
                 change(FightMove::Retreat);
-            else if (now - std::max(_lastShotAt, _fightMoveSince) > kIdleShootingSeconds)
+            else if (now - std::max(_lastShotAt, _fightMoveSince) > kIdleShootingSeconds ||
+                     (stalled && inMove > kStandSeconds))
                 change(FightMove::CloseIn);
             break;
     }
@@ -157,8 +176,13 @@ Autoplay::Plan Autoplay::FightPlan(const PlayerController& hero, const SpawnMana
         if (glm::length(back) > 0.0f) return Toward(Activity::Retreating, at + back * kStepBack, count);
         change(FightMove::Stand);
     }
-    if (_fightMove == FightMove::CloseIn) return Toward(Activity::Closing, nearest->GetTransform().Position(), count);
+    if (_fightMove == FightMove::CloseIn)
+        return Toward(Activity::Closing, WaypointToward(arena, at, nearest->GetTransform().Position()), count);
     return Idle(Activity::Fighting, count);
+}
+
+bool Autoplay::IsFightStalled() const {
+    return _enemiesSeen > 0 && _engine.Now() - _enemyFellAt > kStalledFightSeconds;
 }
 
 // The arena is clear: gold left lying first, then through the opened end gate
@@ -172,16 +196,15 @@ std::optional<Autoplay::Plan> Autoplay::WayOnPlan(const PlayerController& hero, 
         if (gold && gold->GetGameObject()->ActiveInHierarchy())
             if (const float d = glm::distance(at, gold->GetTransform().Position()); d < best)
                 best = d, nearestGold = gold.Get();
-    NavService* nav = _engine.FindService<NavService>();
     if (nearestGold)
-        return Toward(Activity::CollectingGold, WaypointToward(nav, arena, at, nearestGold->GetTransform().Position()),
+        return Toward(Activity::CollectingGold, WaypointToward(arena, at, nearestGold->GetTransform().Position()),
                       std::to_string(spawner.GoldList.size()) + " gold pieces");
     const DungeonGate* gate = EndGateOf(arena);
     if (!gate || !gate->GateIsOpen || !gate->OutsideEventListener) return std::nullopt;
     // Round the rocks to the door, then past it only when an arena lies beyond; else into the opening.
     const glm::vec3 door = gate->GetTransform().Position();
     const glm::vec3 beyond = gate->OutsideEventListener->GetTransform().Position();
-    const glm::vec3 point = glm::distance(at, door) > kDoorwayReach ? WaypointToward(nav, arena, at, door)
+    const glm::vec3 point = glm::distance(at, door) > kDoorwayReach ? WaypointToward(arena, at, door)
                             : OnSomeFloor(beyond)                   ? beyond
                                                                     : door;
     return Toward(Activity::Advancing, point, "through " + gate->GetGameObject()->Name());

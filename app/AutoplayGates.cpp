@@ -51,7 +51,9 @@ glm::vec2 Autoplay::AroundGates(const PlayerController& hero, glm::vec2 stick, c
         const glm::vec3 local = body.InverseTransformDirection(gatePoint - body.Position());
         const glm::vec2 toGate(local.x, local.z);
         const float distance = glm::length(toGate);
-        if (distance > kGateClearance || distance < 1e-4f || glm::distance(gatePoint, target) < 0.01f) return;
+        // Measured in full, not flat: a gate on a land still hidden sits shrunk at the
+        // planet's centre, straight below the hero, which flattened looks close.
+        if (glm::length(local) > kGateClearance || distance < 1e-4f || glm::distance(gatePoint, target) < 0.01f) return;
         const glm::vec2 inward = toGate / distance;
         const float toward = glm::dot(stick, inward);
         if (toward <= 0.0f) return;
