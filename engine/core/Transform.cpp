@@ -13,18 +13,9 @@ namespace tavrill {
 
 void Transform::MarkDirty() {
     ++_version;
-    if (_worldDirty) {
-        // Children of a dirty transform are dirty already (see Version()).
-        for (Transform* child : _children) child->MarkDirty();
-        return;
-    }
     _worldDirty = true;
+    // Versions of the whole subtree move at once, so reading one never needs the parents.
     for (Transform* child : _children) child->MarkDirty();
-}
-
-unsigned Transform::Version() const {
-    LocalToWorldMatrix();
-    return _version;
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {

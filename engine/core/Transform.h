@@ -70,8 +70,9 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
 
     // Bumped on every change of this transform or an ancestor; lets systems
-    // (physics, rendering) skip work for objects that did not move.
-    unsigned Version() const;
+    // (physics, rendering) skip work for objects that did not move. Reading it
+    // leaves the world pose uncomputed: a mover nobody looks at costs nothing.
+    unsigned Version() const { return _version; }
 
 private:
     friend class GameObject;
