@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
@@ -46,30 +47,20 @@ void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
                 deepest = &point;
         }
         if (!deepest) continue;
-        const btCollisionObject* object0 = manifold->getBody0();
-        const btCollisionObject* object1 = manifold->getBody1();
-        Collider* c0 = ColliderOf(object0, deepest->m_index0);
-        Collider* c1 = ColliderOf(object1, deepest->m_index1);
+        Collider* c0 = ColliderOf(manifold->getBody0(), deepest->m_index0);
+        Collider* c1 = ColliderOf(manifold->getBody1(), deepest->m_index1);
         if (!c0 || !c1 || c0 == c1) continue;
-        Pair pair;
-        std::uint32_t id0 = c0->_slot->id;
-        std::uint32_t id1 = c1->_slot->id;
-        bool swap = id1 < id0;
+        const ColliderSlot& s0 = *c0->_slot;
+        const ColliderSlot& s1 = *c1->_slot;
+        const bool swap = s1.id < s0.id;
+        Pair& pair = _scratch.emplace_back();
         pair.a = swap ? c1 : c0;
         pair.b = swap ? c0 : c1;
-        pair.key = swap ? (std::uint64_t(id1) << 32 | id0) : (std::uint64_t(id0) << 32 | id1);
-        pair.trigger = c0->_slot->trigger || c1->_slot->trigger;
-        if (!pair.trigger) {  // what a collision reports; a trigger says only who
-            // Bullet's normal points from object1 toward object0.
-            glm::vec3 normal = ToGlm(deepest->m_normalWorldOnB);
-            pair.normal = swap ? -normal : normal;
-            pair.point = ToGlm((deepest->getPositionWorldOnA() + deepest->getPositionWorldOnB()) * btScalar(0.5));
-            glm::vec3 v0 = VelocityBefore(object0);
-            glm::vec3 v1 = VelocityBefore(object1);
-            pair.velocityA = swap ? v1 : v0;
-            pair.velocityB = swap ? v0 : v1;
-        }
-        _scratch.push_back(pair);
+        pair.key = swap ? (std::uint64_t(s1.id) << 32 | s0.id) : (std::uint64_t(s0.id) << 32 | s1.id);
+        pair.manifold = manifold;
+        pair.deepest = deepest;
+        pair.swapped = swap;
+        pair.trigger = s0.trigger || s1.trigger;
     }
     std::sort(_scratch.begin(), _scratch.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
     _scratch.erase(
@@ -77,10 +68,29 @@ void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
         _scratch.end());
 }
 
+ContactTracker::Contact ContactTracker::ContactOf(const Pair& pair) {
+    const btManifoldPoint& point = *pair.deepest;
+    Contact contact;
+    // Bullet's normal points from object1 toward object0.
+    const glm::vec3 normal = ToGlm(point.m_normalWorldOnB);
+    contact.normal = pair.swapped ? -normal : normal;
+    contact.point = ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * btScalar(0.5));
+    const glm::vec3 v0 = VelocityBefore(pair.manifold->getBody0());
+    const glm::vec3 v1 = VelocityBefore(pair.manifold->getBody1());
+    contact.velocityA = pair.swapped ? v1 : v0;
+    contact.velocityB = pair.swapped ? v0 : v1;
+    return contact;
+}
+
 void ContactTracker::Diff() {
     std::size_t i = 0;
     std::size_t j = 0;
-    auto began = [&](const Pair& p) { _events.push_back({p.trigger ? Kind::TriggerEnter : Kind::CollisionEnter, p}); };
+    auto began = [&](const Pair& p) {
+        if (p.trigger)
+            _events.push_back({Kind::TriggerEnter, p});
+        else
+            _events.push_back({Kind::CollisionEnter, p, false, ContactOf(p)});
+    };
     auto ended = [&](const Pair& p) {
         if (p.trigger) _events.push_back({Kind::TriggerExit, p});
     };
@@ -146,8 +156,10 @@ void ContactTracker::Deliver(const Event& event) {
     DeliverSide(event, false);
 }
 
-bool ContactTracker::StillHere(const Collider& collider, std::uint32_t id) {
-    return collider._slot && collider._slot->id == id && !IsLeaving(collider);
+bool ContactTracker::StillHere(const Collider& collider, std::uint32_t id) const {
+    if (!collider._slot || collider._slot->id != id || collider.IsDestroying()) return false;
+    // Most steps destroy nothing: the parents are looked at only when something goes.
+    return !(_engine.HasQueuedDestroys() || _engine.IsShuttingDown()) || !IsLeaving(collider);
 }
 
 void ContactTracker::DeliverSide(const Event& event, bool toA) {
@@ -164,9 +176,11 @@ void ContactTracker::DeliverSide(const Event& event, bool toA) {
     Collision collision;
     if (event.kind == Kind::CollisionEnter) {
         collision.Other = &other;
-        collision.Point = p.point;
-        collision.Normal = toA ? p.normal : -p.normal;
-        collision.RelativeVelocity = toA ? p.velocityA - p.velocityB : p.velocityB - p.velocityA;
+        const Contact& contact = event.contact;
+        collision.Point = contact.point;
+        collision.Normal = toA ? contact.normal : -contact.normal;
+        collision.RelativeVelocity =
+            toA ? contact.velocityA - contact.velocityB : contact.velocityB - contact.velocityA;
     }
     GameObject* objects[2] = {receiver.GetGameObject(), nullptr};
     if (Rigidbody* body = receiver.AttachedRigidbody(); body && body->GetGameObject() != objects[0])

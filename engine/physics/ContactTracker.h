@@ -7,14 +7,18 @@
 #include <glm/vec3.hpp>
 
 class btCollisionDispatcher;
+class btManifoldPoint;
+class btPersistentManifold;
 
 namespace tavrill {
 
 class Collider;
+class Engine;
 class GameObject;
 
 class ContactTracker {
 public:
+    explicit ContactTracker(const Engine& engine) : _engine(engine) {}
     // Reads the touching pairs from the step that just ran, compares them with
     // the previous step's and delivers the callbacks.
     void Update(btCollisionDispatcher& dispatcher);
@@ -33,8 +37,15 @@ private:
         std::uint64_t key = 0;  // lower registration id first
         Collider* a = nullptr;
         Collider* b = nullptr;
+        // Where they touch in this step's manifolds: read only when the pair
+        // begins, as most solid pairs just go on resting on each other.
+        const btPersistentManifold* manifold = nullptr;
+        const btManifoldPoint* deepest = nullptr;
+        bool swapped = false;  // a is the manifold's second object
         bool trigger = false;
-        bool reportCollision = false;
+    };
+    // What a collision enter reports of its pair.
+    struct Contact {
         glm::vec3 point{0.0f};
         glm::vec3 normal{0.0f};  // toward a
         glm::vec3 velocityA{0.0f};
@@ -45,9 +56,11 @@ private:
         Kind kind;
         Pair pair;
         bool onlyB = false;  // a has left the world: b alone hears of it
+        Contact contact{};
     };
 
-    static bool StillHere(const Collider& collider, std::uint32_t id);
+    static Contact ContactOf(const Pair& pair);
+    bool StillHere(const Collider& collider, std::uint32_t id) const;
     void Gather(btCollisionDispatcher& dispatcher);
     void Diff();
     void Deliver(const Event& event);
@@ -58,6 +71,7 @@ private:
     std::vector<Pair> _scratch;
     std::vector<Event> _events;
     std::vector<Event> _delivering;
+    const Engine& _engine;
     bool _dispatching = false;
     bool _silent = false;
 };

@@ -55,7 +55,7 @@ btVector3 BoundsInertia(const btCollisionShape& shape, btScalar mass) {
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    explicit Impl(Engine& e) : engine(e), scene(layers) {}
+    explicit Impl(Engine& e) : engine(e), scene(layers), contacts(e) {}
 
     Engine& engine;
     LayerMatrix layers;
