@@ -234,6 +234,8 @@ struct PhysicsWorld::Impl {
     // ------------------------------------------------------------ stepping
 
     void PurgeLeaving(PhysicsWorld& world) {
+        // Only a queued destroy or the engine's end marks a component as leaving.
+        if (!engine.HasQueuedDestroys() && !engine.IsShuttingDown()) return;
         leavingColliders.clear();
         for (auto& s : colliders)
             if (IsLeaving(*s->collider)) leavingColliders.push_back(s->collider);
