@@ -47,15 +47,15 @@ void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
                 deepest = &point;
         }
         if (!deepest) continue;
-        Collider* c0 = ColliderOf(manifold->getBody0(), deepest->m_index0);
-        Collider* c1 = ColliderOf(manifold->getBody1(), deepest->m_index1);
-        if (!c0 || !c1 || c0 == c1) continue;
-        const ColliderSlot& s0 = *c0->_slot;
-        const ColliderSlot& s1 = *c1->_slot;
+        const ColliderSlot* slot0 = SlotOf(manifold->getBody0(), deepest->m_index0);
+        const ColliderSlot* slot1 = SlotOf(manifold->getBody1(), deepest->m_index1);
+        if (!slot0 || !slot1 || slot0 == slot1) continue;
+        const ColliderSlot& s0 = *slot0;
+        const ColliderSlot& s1 = *slot1;
         const bool swap = s1.id < s0.id;
         Pair& pair = _scratch.emplace_back();
-        pair.a = swap ? c1 : c0;
-        pair.b = swap ? c0 : c1;
+        pair.a = swap ? s1.collider : s0.collider;
+        pair.b = swap ? s0.collider : s1.collider;
         pair.key = swap ? (std::uint64_t(s1.id) << 32 | s0.id) : (std::uint64_t(s0.id) << 32 | s1.id);
         pair.manifold = manifold;
         pair.deepest = deepest;

@@ -59,6 +59,7 @@ struct BodySlot {
     std::unique_ptr<btCompoundShape> compound;
     btEmptyShape empty;                // stands in while the body has no solid collider
     std::vector<ColliderSlot*> parts;  // parallel to the compound's children
+    bool childParts = false;           // some part sits on a child object and follows its transform
     // A lone centred part on the body's own object is the body's shape itself:
     // cheaper, and Bullet sweeps only convex bodies for fast motion.
     bool direct = false;
@@ -85,17 +86,22 @@ struct BodySlot {
 // Destroyed, or on an object being destroyed: it hears no more callbacks.
 bool IsLeaving(const Component& component);
 
-// The collider a Bullet object (and compound child) stands for, or null.
-inline Collider* ColliderOf(const btCollisionObject* object, int childIndex) {
-    if (object->getUserIndex() == kColliderSlotTag)
-        return static_cast<ColliderSlot*>(object->getUserPointer())->collider;
+// The collider slot a Bullet object (and compound child) stands for, or null.
+inline ColliderSlot* SlotOf(const btCollisionObject* object, int childIndex) {
+    if (object->getUserIndex() == kColliderSlotTag) return static_cast<ColliderSlot*>(object->getUserPointer());
     if (object->getUserIndex() == kBodySlotTag) {
         auto* body = static_cast<BodySlot*>(object->getUserPointer());
-        if (body->direct) return body->parts[0]->collider;
+        if (body->direct) return body->parts[0];
         if (childIndex >= 0 && childIndex < static_cast<int>(body->parts.size()))
-            return body->parts[static_cast<std::size_t>(childIndex)]->collider;
+            return body->parts[static_cast<std::size_t>(childIndex)];
     }
     return nullptr;
+}
+
+// The collider a Bullet object (and compound child) stands for, or null.
+inline Collider* ColliderOf(const btCollisionObject* object, int childIndex) {
+    const ColliderSlot* slot = SlotOf(object, childIndex);
+    return slot ? slot->collider : nullptr;
 }
 
 }  // namespace tavrill
