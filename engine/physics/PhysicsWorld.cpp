@@ -91,6 +91,7 @@ struct PhysicsWorld::Impl {
         b.centre = btTransform::getIdentity();
         for (ColliderSlot* part : b.parts) part->isPart = false;
         b.parts.clear();
+        b.childParts = false;
         b.pairView.empty = true;
         b.dirty = true;
         anyDirty = true;
@@ -169,6 +170,7 @@ struct PhysicsWorld::Impl {
             b.compound->addChildShape(PartPose(*part, inverse), part->shape.get());
             part->isPart = true;
             part->seenVersion = part->collider->GetTransform().Version();
+            b.childParts |= part->collider->GetGameObject() != r.GetGameObject();
         }
         b.direct = CanBeDirect(b);
         b.centre = b.direct ? b.parts[0]->offset : btTransform::getIdentity();
@@ -266,6 +268,7 @@ struct PhysicsWorld::Impl {
 
     // Parts on child objects follow their own transforms within the body.
     void SyncParts(BodySlot& b) {
+        if (!b.childParts) return;
         GameObject* owner = b.body->GetGameObject();
         bool changed = false;
         btTransform inverse;

@@ -106,6 +106,11 @@ TEST_F(RaycastTest, PartsOfABodyAreHitAsThemselves) {
     EXPECT_EQ(FirstHit(Bit(12)), std::string("hero"));
     EXPECT_EQ(FirstHit(Bit(14)), std::string("shield"));
     EXPECT_NEAR(last.Distance, 0.4f, 1e-3f);
+    // A part on a child object follows its own transform within the body.
+    shield->GetTransform().SetLocalPosition(glm::vec3(0.0f, 0.0f, -0.2f));
+    FixedSteps(engine, 1);
+    EXPECT_EQ(FirstHit(Bit(14)), std::string("shield"));
+    EXPECT_NEAR(last.Distance, 0.7f, 1e-3f);
 }
 
 TEST_F(RaycastTest, OverlapSphereReturnsEachMaskedColliderOnce) {
