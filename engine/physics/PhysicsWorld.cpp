@@ -151,8 +151,10 @@ struct PhysicsWorld::Impl {
         b.rigid->setWorldTransform(BulletPose(b));
         // A kinematic body keeps its last pose as the start of the move, so
         // Bullet derives the velocity it pushes with; a dynamic one teleports.
-        if (!b.body->IsKinematic()) b.rigid->setInterpolationWorldTransform(b.rigid->getWorldTransform());
-        b.rigid->updateInertiaTensor();
+        if (!b.body->IsKinematic()) {
+            b.rigid->setInterpolationWorldTransform(b.rigid->getWorldTransform());
+            b.rigid->updateInertiaTensor();  // a kinematic body has none to turn
+        }
     }
 
     void RebuildBody(BodySlot& b) {
@@ -293,8 +295,10 @@ struct PhysicsWorld::Impl {
             if (r._hasMoveRotation) b.rotation = r._moveRotation;
             r._hasMovePosition = r._hasMoveRotation = false;
             b.rigid->setWorldTransform(BulletPose(b));
-            if (!r.IsKinematic()) b.rigid->setInterpolationWorldTransform(b.rigid->getWorldTransform());
-            b.rigid->updateInertiaTensor();
+            if (!r.IsKinematic()) {
+                b.rigid->setInterpolationWorldTransform(b.rigid->getWorldTransform());
+                b.rigid->updateInertiaTensor();
+            }
         }
     }
 
@@ -356,7 +360,8 @@ struct PhysicsWorld::Impl {
             if (!b.inWorld) continue;
             if (!b.inBullet) IntegrateAlone(b, dt);
             Rigidbody& r = *b.body;
-            const btTransform pose = b.rigid->getWorldTransform() * b.centre.inverse();
+            const btTransform& world = b.rigid->getWorldTransform();
+            const btTransform pose = b.centre == btTransform::getIdentity() ? world : world * b.centre.inverse();
             b.position = ToGlm(pose.getOrigin());
             b.rotation = ToGlm(pose.getRotation());
             r._velocity = ToGlm(b.rigid->getLinearVelocity());
