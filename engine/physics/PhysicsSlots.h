@@ -43,6 +43,7 @@ struct ColliderSlot {
     std::unique_ptr<btCollisionObject> object;
     Rigidbody* body = nullptr;  // the body this collider moves with
     BodySlot* bodySlot = nullptr;
+    bool onBodyObject = false;  // on the body's own object, not a child of it
     btTransform offset = btTransform::getIdentity();  // centre offset; body parts: pose in body space
     unsigned seenVersion = 0;
     glm::vec3 builtScale{1.0f};  // the object's scale the shape was built with

@@ -115,6 +115,7 @@ struct PhysicsWorld::Impl {
         s.trigger = c.IsTrigger();
         s.bodySlot = FindBodySlot(c);
         s.body = s.bodySlot ? s.bodySlot->body : nullptr;
+        s.onBodyObject = s.body && s.body->GetGameObject() == c.GetGameObject();
         s.offset = btTransform(btQuaternion::getIdentity(), ToBullet(c.Center() * scale));
         if (s.bodySlot && !s.trigger) {
             TakeOutOfWorld(*s.bodySlot);  // rebuilt with this part before the next step
@@ -258,6 +259,7 @@ struct PhysicsWorld::Impl {
             const Transform& t = s->collider->GetTransform();
             unsigned version = t.Version();
             if (version == s->seenVersion) continue;
+            if (FollowBody(*s, version)) continue;
             // A land growing out of the ground: its shape is rebuilt at the new scale.
             if (t.LossyScale() != s->builtScale) {
                 Place(*s);
@@ -266,6 +268,16 @@ struct PhysicsWorld::Impl {
             s->seenVersion = version;
             s->object->setWorldTransform(PoseOf(t) * s->offset);
         }
+    }
+
+    // A trigger on a body's own object that only the body's last write moved
+    // sits at the pose written: no need to ask the transform for it.
+    bool FollowBody(ColliderSlot& s, unsigned version) {
+        const BodySlot* b = s.bodySlot;
+        if (!s.onBodyObject || !b || version != b->writtenVersion) return false;
+        s.seenVersion = version;
+        s.object->setWorldTransform(ToBullet(b->writtenPosition, glm::normalize(b->writtenRotation)) * s.offset);
+        return true;
     }
 
     // Parts on child objects follow their own transforms within the body.
