@@ -31,7 +31,7 @@ glm::vec3 VelocityBefore(const btCollisionObject* object) {
 
 void ContactTracker::Update(btCollisionDispatcher& dispatcher) {
     Gather(dispatcher);
-    Diff();
+    Diff(dispatcher);
     DeliverAll();
 }
 
@@ -41,10 +41,13 @@ void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
         const btManifoldPoint* deepest = nullptr;
+        int deepestIndex = 0;
         for (int p = 0; p < manifold->getNumContacts(); ++p) {
             const btManifoldPoint& point = manifold->getContactPoint(p);
-            if (point.getDistance() <= kTouchDistance && (!deepest || point.getDistance() < deepest->getDistance()))
+            if (point.getDistance() <= kTouchDistance && (!deepest || point.getDistance() < deepest->getDistance())) {
                 deepest = &point;
+                deepestIndex = p;
+            }
         }
         if (!deepest) continue;
         const ColliderSlot* slot0 = SlotOf(manifold->getBody0(), deepest->m_index0);
@@ -57,8 +60,8 @@ void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
         pair.a = swap ? s1.collider : s0.collider;
         pair.b = swap ? s0.collider : s1.collider;
         pair.key = swap ? (std::uint64_t(s1.id) << 32 | s0.id) : (std::uint64_t(s0.id) << 32 | s1.id);
-        pair.manifold = manifold;
-        pair.deepest = deepest;
+        pair.manifold = m;
+        pair.deepest = static_cast<std::uint8_t>(deepestIndex);
         pair.swapped = swap;
         pair.trigger = s0.trigger || s1.trigger;
     }
@@ -68,28 +71,29 @@ void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
         _scratch.end());
 }
 
-ContactTracker::Contact ContactTracker::ContactOf(const Pair& pair) {
-    const btManifoldPoint& point = *pair.deepest;
+ContactTracker::Contact ContactTracker::ContactOf(const Pair& pair, btCollisionDispatcher& dispatcher) {
+    const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(pair.manifold);
+    const btManifoldPoint& point = manifold.getContactPoint(pair.deepest);
     Contact contact;
     // Bullet's normal points from object1 toward object0.
     const glm::vec3 normal = ToGlm(point.m_normalWorldOnB);
     contact.normal = pair.swapped ? -normal : normal;
     contact.point = ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * btScalar(0.5));
-    const glm::vec3 v0 = VelocityBefore(pair.manifold->getBody0());
-    const glm::vec3 v1 = VelocityBefore(pair.manifold->getBody1());
+    const glm::vec3 v0 = VelocityBefore(manifold.getBody0());
+    const glm::vec3 v1 = VelocityBefore(manifold.getBody1());
     contact.velocityA = pair.swapped ? v1 : v0;
     contact.velocityB = pair.swapped ? v0 : v1;
     return contact;
 }
 
-void ContactTracker::Diff() {
+void ContactTracker::Diff(btCollisionDispatcher& dispatcher) {
     std::size_t i = 0;
     std::size_t j = 0;
     auto began = [&](const Pair& p) {
         if (p.trigger)
             _events.push_back({Kind::TriggerEnter, p});
         else
-            _events.push_back({Kind::CollisionEnter, p, false, ContactOf(p)});
+            _events.push_back({Kind::CollisionEnter, p, false, ContactOf(p, dispatcher)});
     };
     auto ended = [&](const Pair& p) {
         if (p.trigger) _events.push_back({Kind::TriggerExit, p});
@@ -183,7 +187,7 @@ void ContactTracker::DeliverSide(const Event& event, bool toA) {
             toA ? contact.velocityA - contact.velocityB : contact.velocityB - contact.velocityA;
     }
     GameObject* objects[2] = {receiver.GetGameObject(), nullptr};
-    if (Rigidbody* body = receiver.AttachedRigidbody(); body && body->GetGameObject() != objects[0])
+    if (Rigidbody* body = receiver._slot ? receiver._slot->body : nullptr; body && body->GetGameObject() != objects[0])
         objects[1] = body->GetGameObject();
     for (GameObject* object : objects) {
         if (!object) continue;

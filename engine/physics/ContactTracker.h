@@ -7,8 +7,6 @@
 #include <glm/vec3.hpp>
 
 class btCollisionDispatcher;
-class btManifoldPoint;
-class btPersistentManifold;
 
 namespace tavrill {
 
@@ -39,9 +37,9 @@ private:
         Collider* b = nullptr;
         // Where they touch in this step's manifolds: read only when the pair
         // begins, as most solid pairs just go on resting on each other.
-        const btPersistentManifold* manifold = nullptr;
-        const btManifoldPoint* deepest = nullptr;
-        bool swapped = false;  // a is the manifold's second object
+        std::int32_t manifold = 0;
+        std::uint8_t deepest = 0;  // the point in the manifold
+        bool swapped = false;      // a is the manifold's second object
         bool trigger = false;
     };
     // What a collision enter reports of its pair.
@@ -59,10 +57,10 @@ private:
         Contact contact{};
     };
 
-    static Contact ContactOf(const Pair& pair);
+    static Contact ContactOf(const Pair& pair, btCollisionDispatcher& dispatcher);
     bool StillHere(const Collider& collider, std::uint32_t id) const;
     void Gather(btCollisionDispatcher& dispatcher);
-    void Diff();
+    void Diff(btCollisionDispatcher& dispatcher);
     void Deliver(const Event& event);
     void DeliverSide(const Event& event, bool toA);
     void DeliverAll();
