@@ -31,39 +31,42 @@ struct PairView {
     bool empty = true;
 };
 
+// What each step reads comes first, within one cache line: the contact
+// gather and the collider sync run over hundreds of these.
 struct ColliderSlot {
     Collider* collider = nullptr;
-    std::uint32_t id = 0;   // fresh on every registration: orders pairs and events
-    std::size_t index = 0;  // in the world's collider list
+    std::uint32_t id = 0;  // fresh on every registration: orders pairs and events
+    bool trigger = false;
+    bool isPart = false;        // a child shape of its body's compound
+    bool onBodyObject = false;  // on the body's own object, not a child of it
+    bool dirty = true;
+    // Own Bullet object: colliders fixed in the world, and triggers.
+    std::unique_ptr<btCollisionObject> object;
+    unsigned seenVersion = 0;
+    BodySlot* bodySlot = nullptr;
+    Rigidbody* body = nullptr;  // the body this collider moves with
+    std::size_t index = 0;      // in the world's collider list
     std::unique_ptr<btCollisionShape> shape;
+    btTransform offset = btTransform::getIdentity();  // centre offset; body parts: pose in body space
+    glm::vec3 builtScale{1.0f};  // the object's scale the shape was built with
+    PairView pairView;
     std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
     std::vector<btScalar> meshVertices;
     std::vector<int> meshIndices;
-    // Own Bullet object: colliders fixed in the world, and triggers.
-    std::unique_ptr<btCollisionObject> object;
-    Rigidbody* body = nullptr;  // the body this collider moves with
-    BodySlot* bodySlot = nullptr;
-    bool onBodyObject = false;  // on the body's own object, not a child of it
-    btTransform offset = btTransform::getIdentity();  // centre offset; body parts: pose in body space
-    unsigned seenVersion = 0;
-    glm::vec3 builtScale{1.0f};  // the object's scale the shape was built with
-    bool isPart = false;         // a child shape of its body's compound
-    bool trigger = false;
-    bool dirty = true;
-    PairView pairView;
 };
 
 struct BodySlot {
     Rigidbody* body = nullptr;
+    // A lone centred part on the body's own object is the body's shape itself:
+    // cheaper, and Bullet sweeps only convex bodies for fast motion. Null when
+    // the body is a compound (or has no part).
+    ColliderSlot* direct = nullptr;
     std::size_t index = 0;
     std::unique_ptr<btRigidBody> rigid;
     std::unique_ptr<btCompoundShape> compound;
     btEmptyShape empty;                // stands in while the body has no solid collider
     std::vector<ColliderSlot*> parts;  // parallel to the compound's children
     bool childParts = false;           // some part sits on a child object and follows its transform
-    // A lone centred part on the body's own object is the body's shape itself:
-    // cheaper, and Bullet sweeps only convex bodies for fast motion.
-    bool direct = false;
     // Where a direct shape sits on the body: a lone offset part of a body
     // that never turns is the body's shape moved by this, not a compound.
     btTransform centre = btTransform::getIdentity();
@@ -92,7 +95,7 @@ inline ColliderSlot* SlotOf(const btCollisionObject* object, int childIndex) {
     if (object->getUserIndex() == kColliderSlotTag) return static_cast<ColliderSlot*>(object->getUserPointer());
     if (object->getUserIndex() == kBodySlotTag) {
         auto* body = static_cast<BodySlot*>(object->getUserPointer());
-        if (body->direct) return body->parts[0];
+        if (body->direct) return body->direct;
         if (childIndex >= 0 && childIndex < static_cast<int>(body->parts.size()))
             return body->parts[static_cast<std::size_t>(childIndex)];
     }

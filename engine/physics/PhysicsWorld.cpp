@@ -87,7 +87,7 @@ struct PhysicsWorld::Impl {
         b.inWorld = b.inBullet = false;
         b.rigid->setCollisionShape(&b.empty);
         b.compound.reset();
-        b.direct = false;
+        b.direct = nullptr;
         b.centre = btTransform::getIdentity();
         for (ColliderSlot* part : b.parts) part->isPart = false;
         b.parts.clear();
@@ -175,7 +175,7 @@ struct PhysicsWorld::Impl {
             part->seenVersion = part->collider->GetTransform().Version();
             b.childParts |= part->collider->GetGameObject() != r.GetGameObject();
         }
-        b.direct = CanBeDirect(b);
+        b.direct = CanBeDirect(b) ? b.parts[0] : nullptr;
         b.centre = b.direct ? b.parts[0]->offset : btTransform::getIdentity();
         btCollisionShape* shape = b.parts.empty() ? static_cast<btCollisionShape*>(&b.empty)
                                   : b.direct      ? b.parts[0]->shape.get()
