@@ -55,36 +55,37 @@ struct ColliderSlot {
     std::vector<int> meshIndices;
 };
 
+// As with colliders, what the step's passes over bodies read comes first.
 struct BodySlot {
     Rigidbody* body = nullptr;
+    std::unique_ptr<btRigidBody> rigid;
     // A lone centred part on the body's own object is the body's shape itself:
     // cheaper, and Bullet sweeps only convex bodies for fast motion. Null when
     // the body is a compound (or has no part).
     ColliderSlot* direct = nullptr;
-    std::size_t index = 0;
-    std::unique_ptr<btRigidBody> rigid;
-    std::unique_ptr<btCompoundShape> compound;
-    btEmptyShape empty;                // stands in while the body has no solid collider
-    std::vector<ColliderSlot*> parts;  // parallel to the compound's children
-    bool childParts = false;           // some part sits on a child object and follows its transform
-    // Where a direct shape sits on the body: a lone offset part of a body
-    // that never turns is the body's shape moved by this, not a compound.
-    btTransform centre = btTransform::getIdentity();
+    bool inWorld = false;     // simulated: by Bullet, or by us while it has no solid part
+    bool inBullet = false;    // a body with no solid part stays out of Bullet's world
+    bool dirty = true;
+    bool childParts = false;  // some part sits on a child object and follows its transform
+    unsigned seenVersion = 0;
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 previousPosition{0.0f};
     glm::quat previousRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 velocityBeforeStep{0.0f};
-    unsigned seenVersion = 0;
     // The pose last written to the transform, and the transform's version
     // right after: while both hold, writing the same pose again changes nothing.
     glm::vec3 writtenPosition{0.0f};
     glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
     unsigned writtenVersion = 0;
-    bool inWorld = false;   // simulated: by Bullet, or by us while it has no solid part
-    bool inBullet = false;  // a body with no solid part stays out of Bullet's world
-    bool dirty = true;
+    // Where a direct shape sits on the body: a lone offset part of a body
+    // that never turns is the body's shape moved by this, not a compound.
+    btTransform centre = btTransform::getIdentity();
     PairView pairView;
+    std::size_t index = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderSlot*> parts;  // parallel to the compound's children
+    btEmptyShape empty;                // stands in while the body has no solid collider
 };
 
 // Destroyed, or on an object being destroyed: it hears no more callbacks.
