@@ -90,10 +90,11 @@ void ContactTracker::Diff(btCollisionDispatcher& dispatcher) {
     std::size_t i = 0;
     std::size_t j = 0;
     auto began = [&](const Pair& p) {
-        if (p.trigger)
+        if (p.trigger) {
             _events.push_back({Kind::TriggerEnter, p});
-        else
-            _events.push_back({Kind::CollisionEnter, p, false, ContactOf(p, dispatcher)});
+            return;
+        }
+        _events.push_back({Kind::CollisionEnter, p, false, ContactOf(p, dispatcher)});
     };
     auto ended = [&](const Pair& p) {
         if (p.trigger) _events.push_back({Kind::TriggerExit, p});

@@ -48,7 +48,7 @@ struct ColliderSlot {
     std::size_t index = 0;      // in the world's collider list
     std::unique_ptr<btCollisionShape> shape;
     btTransform offset = btTransform::getIdentity();  // centre offset; body parts: pose in body space
-    glm::vec3 builtScale{1.0f};  // the object's scale the shape was built with
+    glm::vec3 builtScale{1.0f};                       // the object's scale the shape was built with
     PairView pairView;
     std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
     std::vector<btScalar> meshVertices;
@@ -63,8 +63,8 @@ struct BodySlot {
     // cheaper, and Bullet sweeps only convex bodies for fast motion. Null when
     // the body is a compound (or has no part).
     ColliderSlot* direct = nullptr;
-    bool inWorld = false;     // simulated: by Bullet, or by us while it has no solid part
-    bool inBullet = false;    // a body with no solid part stays out of Bullet's world
+    bool inWorld = false;   // simulated: by Bullet, or by us while it has no solid part
+    bool inBullet = false;  // a body with no solid part stays out of Bullet's world
     bool dirty = true;
     bool childParts = false;  // some part sits on a child object and follows its transform
     unsigned seenVersion = 0;
