@@ -148,5 +148,23 @@ TEST_F(TriggerTest, ChildColliderOfABodyReportsToItsObjectAndTheBody) {
     EXPECT_EQ(Take(log), (Log{"node enter tool", "tool enter node", "hero enter node"}));
 }
 
+// A body's own trigger, off its centre, goes where the body goes: moved by
+// physics, and put back by its transform.
+TEST_F(TriggerTest, OffCentreTriggerOfAMovingBodyFollowsItBothWays) {
+    GameObject* aura = MakeSphere("aura", glm::vec3(10.0f, 0.0f, 0.0f), 0.5f, true);
+    aura->GetComponent<Collider>()->SetCenter(glm::vec3(0.0f, 3.0f, 0.0f));
+    Rigidbody* body = AddBody(aura, true);
+    aura->AddComponent<Recorder>(&log);
+    FixedSteps(engine, 1);
+    body->MovePosition(glm::vec3(0.0f, -3.0f, 0.0f));  // the aura's centre into the node
+    FixedSteps(engine, 3);
+    const Log heard = Take(log);
+    ASSERT_GE(heard.size(), 2u);
+    EXPECT_EQ(Log(heard.begin(), heard.begin() + 2), (Log{"node enter aura", "aura enter node"}));
+    aura->GetTransform().SetPosition(glm::vec3(20.0f, -3.0f, 0.0f));
+    FixedSteps(engine, 1);
+    EXPECT_EQ(Take(log), (Log{"node exit aura", "aura exit node"}));
+}
+
 }  // namespace
 }  // namespace tavrill::testing
