@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <variant>
 
@@ -15,10 +14,11 @@ using PrefValue = std::variant<std::string, std::int64_t>;
 // Every key of a store (or of one of its backups) with its value.
 using PrefValues = std::map<std::string, PrefValue, std::less<>>;
 
-// One key's change since the last flush; an empty value means "deleted".
+// One key's change since the last flush, pointing into the store's own
+// values (which must stay put until it is written); no value means "deleted".
 struct PrefChange {
-    std::string key;
-    std::optional<PrefValue> value;
+    const std::string& key;
+    const PrefValue* value;
 };
 
 }  // namespace tavrill

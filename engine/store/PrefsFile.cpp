@@ -15,8 +15,8 @@ namespace {
 // A value column without a declared type has no affinity, so SQLite keeps
 // texts as TEXT and integers as INTEGER exactly as they were bound.
 constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value)";
-constexpr const char* kUpsert =
-    "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+constexpr const char* kUpdate = "UPDATE prefs SET value = ?2 WHERE key = ?1";
+constexpr const char* kInsert = "INSERT INTO prefs (key, value) VALUES (?1, ?2)";
 constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
 
 bool IsCorruption(int code) {
@@ -104,11 +104,35 @@ void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
     sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
+// For a text that outlives the statement's next reset: SQLite reads it in place.
+void BindTextInPlace(sqlite3_stmt* stmt, int index, const std::string& text) {
+    sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+// The key and value outlive the step, and Run resets the statement before they go.
+sqlite3_stmt* Bound(sqlite3_stmt* stmt, const std::string& key, const PrefValue* value) {
+    BindTextInPlace(stmt, 1, key);
+    if (value) {
+        if (const auto* text = std::get_if<std::string>(value)) {
+            BindTextInPlace(stmt, 2, *text);
+        } else {
+            sqlite3_bind_int64(stmt, 2, std::get<std::int64_t>(*value));
+        }
+    }
+    return stmt;
+}
+
+// Runs a prepared statement that returns no rows, leaving it ready to run again.
+bool Run(sqlite3_stmt* stmt) {
+    const int code = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return code == SQLITE_DONE;
+}
+
 }  // namespace
 
 PrefsFile::~PrefsFile() {
-    sqlite3_finalize(_upsert);
-    sqlite3_finalize(_delete);
+    for (sqlite3_stmt* stmt : {_begin, _commit, _rollback, _update, _insert, _delete}) sqlite3_finalize(stmt);
     sqlite3_close(_db);
 }
 
@@ -152,13 +176,21 @@ PrefsFileStatus PrefsFile::Prepare(const std::filesystem::path& path, std::strin
     // minutes a flush overwrites blocks the journal already has instead of
     // growing the file, which costs the disk a metadata update at each sync.
     if (!Exec("PRAGMA page_size=16384") || !Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL") ||
-        !Exec("PRAGMA wal_autocheckpoint=200") || !Exec(kCreateTable) ||
-        sqlite3_prepare_v2(_db, kUpsert, -1, &_upsert, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(_db, kDelete, -1, &_delete, nullptr) != SQLITE_OK) {
+        !Exec("PRAGMA wal_autocheckpoint=200") || !Exec(kCreateTable) || !PrepareWrites()) {
         error = LastError();
         return StatusOf(sqlite3_extended_errcode(_db));
     }
     return PrefsFileStatus::Ok;
+}
+
+bool PrefsFile::PrepareWrites() {
+    const std::pair<const char*, sqlite3_stmt**> statements[] = {
+        {"BEGIN IMMEDIATE", &_begin}, {"COMMIT", &_commit}, {"ROLLBACK", &_rollback},
+        {kUpdate, &_update},          {kInsert, &_insert},  {kDelete, &_delete},
+    };
+    for (const auto& [sql, stmt] : statements)
+        if (sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) != SQLITE_OK) return false;
+    return true;
 }
 
 PrefsFileStatus PrefsFile::CheckIntegrity(std::string& error) {
@@ -256,40 +288,30 @@ bool PrefsFile::CopyTo(const std::filesystem::path& target, std::string& error) 
 }
 
 bool PrefsFile::Write(const std::vector<PrefChange>& changes, std::string& error) {
-    if (!Exec("BEGIN IMMEDIATE")) {
+    if (!Run(_begin)) {
         error = LastError();
         return false;
     }
     for (const PrefChange& change : changes) {
         if (!Apply(change)) {
             error = LastError();
-            Exec("ROLLBACK");
+            Run(_rollback);
             return false;
         }
     }
-    if (!Exec("COMMIT")) {
+    if (!Run(_commit)) {
         error = LastError();
-        if (!sqlite3_get_autocommit(_db)) Exec("ROLLBACK");
+        if (!sqlite3_get_autocommit(_db)) Run(_rollback);
         return false;
     }
     return true;
 }
 
 bool PrefsFile::Apply(const PrefChange& change) {
-    sqlite3_stmt* stmt = change.value ? _upsert : _delete;
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    BindText(stmt, 1, change.key);
-    if (change.value) {
-        if (const auto* text = std::get_if<std::string>(&*change.value)) {
-            BindText(stmt, 2, *text);
-        } else {
-            sqlite3_bind_int64(stmt, 2, std::get<std::int64_t>(*change.value));
-        }
-    }
-    const int code = sqlite3_step(stmt);
-    sqlite3_reset(stmt);
-    return code == SQLITE_DONE;
+    if (!change.value) return Run(Bound(_delete, change.key, nullptr));
+    // Most flushes change keys already stored: an update finds them with one lookup.
+    if (!Run(Bound(_update, change.key, change.value))) return false;
+    return sqlite3_changes(_db) > 0 || Run(Bound(_insert, change.key, change.value));
 }
 
 bool PrefsFile::Exec(const char* sql) { return sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }

@@ -50,12 +50,17 @@ private:
     PrefsFileStatus CheckIntegrity(std::string& error);
     PrefsFileStatus CheckSchema(const std::filesystem::path& path, std::string& error);
     PrefsFileStatus ReadRows(Rows& rows, std::string& error);
+    bool PrepareWrites();
     bool Apply(const PrefChange& change);
     bool Exec(const char* sql);
     std::string LastError() const;
 
     sqlite3* _db = nullptr;
-    sqlite3_stmt* _upsert = nullptr;
+    sqlite3_stmt* _begin = nullptr;
+    sqlite3_stmt* _commit = nullptr;
+    sqlite3_stmt* _rollback = nullptr;
+    sqlite3_stmt* _update = nullptr;
+    sqlite3_stmt* _insert = nullptr;
     sqlite3_stmt* _delete = nullptr;
 };
 

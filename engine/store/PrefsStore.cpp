@@ -184,7 +184,7 @@ bool PrefsStore::Flush() {
     changes.reserve(_pending.size());
     for (const std::string& key : _pending) {
         auto it = _values.find(key);
-        changes.push_back({key, it == _values.end() ? std::nullopt : std::optional<PrefValue>(it->second)});
+        changes.push_back({key, it == _values.end() ? nullptr : &it->second});
     }
     std::string error;
     if (!_file->Write(changes, error)) {

@@ -98,6 +98,31 @@ TEST(PrefsStore, FileIsOneReadablePrefsTableWithTypedValues) {
     EXPECT_EQ(rows["n"], (std::pair<std::string, std::string>{"integer", "7"}));
 }
 
+TEST(PrefsStore, LaterFlushesReplaceStoredValuesChangeTheirTypeAndAddKeysInOneGo) {
+    TempDir dir;
+    PrefsStore store;
+    ASSERT_TRUE(store.Open(dir.Path()).Saving());
+    store.SetString("name", "Ari");
+    store.SetInt("coins", 5);
+    store.SetString("gone", "x");
+    ASSERT_TRUE(store.Flush());
+
+    store.SetString("name", std::string(3000, 'b'));  // a stored text grows
+    store.SetString("coins", "many");                 // a stored integer becomes a text
+    store.SetInt("level", 2);                         // a new key in the same flush
+    store.DeleteKey("gone");
+    ASSERT_TRUE(store.Flush());
+    store.SetInt("coins", 6);  // and back to an integer
+    ASSERT_TRUE(store.Flush());
+    store.Close();
+
+    auto rows = InspectFile(dir.Path() / "prefs.sqlite");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows["name"], (std::pair<std::string, std::string>{"text", std::string(3000, 'b')}));
+    EXPECT_EQ(rows["coins"], (std::pair<std::string, std::string>{"integer", "6"}));
+    EXPECT_EQ(rows["level"], (std::pair<std::string, std::string>{"integer", "2"}));
+}
+
 TEST(PrefsStore, FailedFlushKeepsChangesPendingUntilALaterFlushSucceeds) {
     TempDir dir;
     PrefsStore store;
