@@ -9,6 +9,8 @@
 #include <set>
 #include <system_error>
 
+#include "engine/store/CombinedWriteVfs.h"
+
 namespace tavrill {
 namespace {
 
@@ -148,7 +150,7 @@ PrefsFileStatus PrefsFile::Open(const std::filesystem::path& path, std::unique_p
     }
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    const int code = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    const int code = sqlite3_open_v2(path.c_str(), &db, flags, CombinedWriteVfs());
     std::unique_ptr<PrefsFile> opened(new PrefsFile(db));
     if (code != SQLITE_OK) {
         error = opened->LastError();

@@ -123,6 +123,37 @@ TEST(PrefsStore, LaterFlushesReplaceStoredValuesChangeTheirTypeAndAddKeysInOneGo
     EXPECT_EQ(rows["level"], (std::pair<std::string, std::string>{"integer", "2"}));
 }
 
+// A first save of many big keys outgrows SQLite's page cache, which then
+// spills pages to the journal mid-flush and reads some of them back.
+TEST(PrefsStore, AFlushLargerThanThePageCacheIsWrittenWhole) {
+    TempDir dir;
+    constexpr int kKeys = 1200;  // about 3.6 MB
+    auto name = [](int key) {
+        std::string text = "k";
+        text += std::to_string(key);
+        return text;
+    };
+    auto value = [](int key, int round) {
+        std::string text = std::to_string(key * 10 + round);
+        text.append(3000, 'v');
+        return text;
+    };
+    {
+        PrefsStore store;
+        ASSERT_TRUE(store.Open(dir.Path()).Saving());
+        for (int key = 0; key < kKeys; ++key) store.SetString(name(key), value(key, 1));
+        ASSERT_TRUE(store.Flush());
+        for (int key = 0; key < kKeys; key += 3) store.SetString(name(key), value(key, 2));
+        ASSERT_TRUE(store.Flush());
+    }
+    const std::optional<PrefValues> onDisk = PrefsStore::ReadFile(dir.Path() / "prefs.sqlite");
+    ASSERT_TRUE(onDisk);
+    ASSERT_EQ(onDisk->size(), static_cast<std::size_t>(kKeys));
+    for (int key = 0; key < kKeys; ++key) {
+        ASSERT_EQ(std::get<std::string>(onDisk->at(name(key))), value(key, key % 3 == 0 ? 2 : 1)) << "key " << key;
+    }
+}
+
 TEST(PrefsStore, FailedFlushKeepsChangesPendingUntilALaterFlushSucceeds) {
     TempDir dir;
     PrefsStore store;
