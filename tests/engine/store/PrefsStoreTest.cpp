@@ -114,8 +114,9 @@ TEST(PrefsStore, LaterFlushesReplaceStoredValuesChangeTheirTypeAndAddKeysInOneGo
     ASSERT_TRUE(store.Flush());
     store.SetInt("coins", 6);  // and back to an integer
     ASSERT_TRUE(store.Flush());
-    store.Close();
 
+    // Read by another connection while the store stays open: a flush that
+    // returned is in the file, not held back.
     auto rows = InspectFile(dir.Path() / "prefs.sqlite");
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows["name"], (std::pair<std::string, std::string>{"text", std::string(3000, 'b')}));
