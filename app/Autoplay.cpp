@@ -23,6 +23,7 @@
 #include "game/world/DungeonEpisode.h"
 #include "game/world/Episode.h"
 #include "game/world/SpawnManager.h"
+#include "game/world/TeleportGate.h"
 #include "game/world/UnlockEvent.h"
 
 namespace tavrill {
@@ -90,10 +91,10 @@ bool IsUsable(const BaseBuilding& building) {
 
 bool IsGatheringSkill(OfferType offer) { return offer == OfferType::WoodCutting || offer == OfferType::StoneMining; }
 
-// Skills that make the hero stronger in a fight: more health, harder arrows, faster shots.
-bool IsHeroSkill(OfferType offer) {
-    return offer == OfferType::Strength || offer == OfferType::Power || offer == OfferType::Agility;
-}
+// Skills that make the hero stronger in a fight: more health, harder arrows.
+// Agility is left alone: a level adds a twentieth of a shot a second, for the
+// price of a strength level's eighty health.
+bool IsHeroSkill(OfferType offer) { return offer == OfferType::Strength || offer == OfferType::Power; }
 
 // The input a conversion building takes from the hero's stock.
 int InputOf(const BuildingConversion& building, const Cost& stock) {
@@ -134,6 +135,16 @@ bool LacksGoldForHeroSkill(const Cost& stock) {
     return cheapest && stock.Gold < cheapest->Cost.Gold;
 }
 
+// A node this near a teleport gate is left alone: a step too far on the way to it is a trip through the gate.
+bool IsBesideGate(const glm::vec3& point) {
+    constexpr float kGateKeepOff = 3.2f;  // metres
+    for (TeleportGate* gate : EnabledInScene<TeleportGate>())
+        if (gate->GetGameObject()->ActiveInHierarchy() &&
+            glm::distance(gate->GetTransform().Position(), point) < kGateKeepOff)
+            return true;
+    return false;
+}
+
 std::string NameOf(const Component& component) { return component.GetGameObject()->Name(); }
 
 }  // namespace
@@ -161,12 +172,15 @@ bool Autoplay::HandleLevelEnd() {
     if (!_levelEndedAt) {
         _levelEndedAt = now;
         ++_levelsEnded[std::string(ToString(state))];
+        const PlayerController* hero = game->SpawnManager() ? game->SpawnManager()->InstantiatedPlayer.Get() : nullptr;
+        Note(std::string(ToString(state)) + " in " + WhereNow() +
+             (hero ? ", hero health " + std::to_string(static_cast<int>(hero->PlayerInfo.Health)) : ""));
         // A lost dungeon sends the hero back to the planet to grow stronger first
         // (a fall in the gold dungeon only ends that visit).
         LevelController* levels = game->LevelController();
         const BaseEpisode* level = levels ? levels->CurrentEpisode.Get() : nullptr;
-        if (state == GameState::Fail && level && level->EpisodeType == EpisodeType::Dungeon)
-            _trainUntil = now + kTrainSeconds;
+        if (level && level->EpisodeType == EpisodeType::Dungeon)
+            _trainUntil = state == GameState::Fail ? now + kTrainSeconds : 0.0;
     }
     if (now - *_levelEndedAt >= kLevelEndSeconds) {
         _levelEndedAt = std::numeric_limits<double>::infinity();  // asked once
@@ -255,6 +269,7 @@ Autoplay::Plan Autoplay::Decide(const PlayerController& hero) {
     const Episode* planet = CurrentPlanet();
     if (!event) {
         if (!_finishedAt) _finishedAt = _engine.Now();
+        if (std::optional<Plan> planetGate = PlanetGatePlan()) return *planetGate;
         if (std::optional<Plan> skill = SkillPlan(stock)) return *skill;
         if (planet && training && LacksGoldForHeroSkill(stock))
             if (std::optional<Plan> gold = GoldGatePlan(hero, *planet, true)) return *gold;
@@ -263,7 +278,6 @@ Autoplay::Plan Autoplay::Decide(const PlayerController& hero) {
         if (std::optional<Plan> gate = GatePlan(hero, true)) return *gate;
         if (planet)
             if (std::optional<Plan> gold = GoldGatePlan(hero, *planet, false)) return *gold;
-        if (std::optional<Plan> planetGate = PlanetGatePlan()) return *planetGate;
         if (std::optional<Plan> gate = GatePlan(hero, false)) return *gate;
         return Idle(Activity::Done, "every unlock event the hero can pay is unlocked");
     }
@@ -351,7 +365,7 @@ std::optional<Autoplay::Plan> Autoplay::GatherFor(const PlayerController& hero, 
     float bestAny = best;
     for (BaseResource* node : EnabledInScene<BaseResource>()) {
         const glm::vec3 point = node->GetTransform().Position();
-        if (!IsGatherable(*node) || IsAvoided(point)) continue;
+        if (!IsGatherable(*node) || IsAvoided(point) || IsBesideGate(point)) continue;
         const float d = glm::distance(at, point);
         if (node->GetRosurceType() == *wanted && d < best) best = d, nearest = node;
         if (d < bestAny) bestAny = d, nearestAny = node;
@@ -374,12 +388,16 @@ void Autoplay::Think() {
     GameController* game = GameController::Instance.Get();
     NotePause(game);
     const bool levelEnded = HandleLevelEnd();  // noted before the end page is answered
-    // A page that stops the game is answered with its first choice.
-    if (OpenPage::PressFirstChoice()) return;
     SpawnManager* spawner = game ? game->SpawnManager() : nullptr;
     PlayerController* hero = spawner ? spawner->InstantiatedPlayer.Get() : nullptr;
+    // A page that stops the game: the best level-up card, else the page's first choice.
+    if (ChoosePowerUp(hero) || OpenPage::PressFirstChoice()) return;
     LevelController* levels = game ? game->LevelController() : nullptr;
     BaseEpisode* level = levels ? levels->CurrentEpisode.Get() : nullptr;
+    if (std::string where = WhereNow(); where != _lastWhere) {
+        Note(where);
+        _lastWhere = std::move(where);
+    }
     Plan plan;
     if (levelEnded)
         plan = Idle(Activity::LevelEnded, "the next level starts as the end page's button would");
@@ -513,6 +531,11 @@ void Autoplay::Record(const Plan& plan) {
     _plan = plan;
 }
 
+void Autoplay::Note(std::string what) {
+    constexpr std::size_t kTimelineLength = 400;
+    if (_timeline.size() < kTimelineLength) _timeline.emplace_back(_engine.Now(), std::move(what));
+}
+
 void Autoplay::NotePause(const GameController* game) {
     if (!game || game->CurrentState() != GameState::Paused) {
         _pausedSince.reset();
@@ -535,9 +558,13 @@ nlohmann::ordered_json Autoplay::Report() const {
     bot["allUnlockedAt"] = _finishedAt ? nlohmann::ordered_json(*_finishedAt) : nullptr;
     bot["secondsBy"] = _secondsBy;
     bot["skillLevelsBought"] = _skillsBought;
+    bot["powerUpsTaken"] = _powerUpsTaken;
     bot["inputConverted"] = _inputConverted;
     bot["skippedTargets"] = _avoided.size();
     bot["levelsEnded"] = _levelsEnded;
+    nlohmann::ordered_json timeline = nlohmann::ordered_json::array();
+    for (const auto& [at, what] : _timeline) timeline.push_back({{"at", std::round(at)}, {"what", what}});
+    bot["timeline"] = timeline;
     return bot;
 }
 

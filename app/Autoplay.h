@@ -34,7 +34,7 @@ class UnlockEvent;
 //     stock covers is the target; the hero pays it by standing in it.
 //  2. Buy a gathering skill (wood cutting, stone mining) up to kSkillLevelCap
 //     when the stock covers its price: a level gathers and converts faster;
-//     or a hero skill (strength, power, agility) up to kHeroSkillLevelCap.
+//     or a hero skill (strength, power) up to kHeroSkillLevelCap.
 //  3. Convert: when the cheapest open event (least still owed) lacks gold,
 //     wood or stone beyond what that event needs goes into a conversion
 //     building, a tenth of the stock a press, until the gold on its way
@@ -42,20 +42,27 @@ class UnlockEvent;
 //  4. Gather: the kind of resource that event lacks most, counted in hits
 //     (a gold hit yields a tenth of a wood hit), gold on its way counted as
 //     held; the nearest node of that kind with resource is the target, any
-//     node when none of that kind is left. While the hero gathers the wanted
-//     kind the stick is let go, so it stands and swings.
+//     node when none of that kind is left. Nodes beside a teleport gate are
+//     left alone. While the hero gathers the wanted kind the stick is let go,
+//     so it stands and swings.
 //  5. Wait beside the event when only gold on its way is missing.
 //  Before all that, a teleport gate whose dungeon the player has not finished
 //  is walked into as soon as its land is open, except for kTrainSeconds after
-//  a defeat, spent on the planet. Once nothing is left to pay, affordable
-//  skills are bought, resources for the cheapest hero skill gathered while
-//  still resting after a defeat, then an unfinished dungeon is entered, then the gate to
-//  the next planet once every dungeon here is won, else a finished dungeon. In a dungeon the bot fights instead
-//  (AutoplayFight.cpp): it stands still while the hero shoots, steps away from enemies that come too close, walks
-//  toward enemies that stay out of its reach, picks up gold left lying, and walks through the opened gate into the next
-//  arena. When a level ends it starts the next one as the end page's button would. A target the hero makes no progress
-//  on for kStuckSeconds (it neither closes in, nor gathers, pays or trades: a cliff, the sea, a node out of its reach)
-//  is skipped for kAvoidSeconds.
+//  a defeat, spent on the planet (a won dungeon ends that rest). Once nothing
+//  is left to pay, the gate to the next planet is taken as soon as every
+//  dungeon here is won; until then affordable skills are bought, resources for
+//  the cheapest hero skill gathered while still resting after a defeat, then
+//  an unfinished dungeon is entered, else a finished dungeon. In a dungeon the
+//  bot fights instead (AutoplayFight.cpp): it stands still while the hero
+//  shoots, steps away from enemies that come too close, walks toward enemies
+//  that stay out of its reach, picks up gold left lying, and walks through the
+//  opened gate into the next arena. On the level-up page it takes the card
+//  worth most to it (AutoplayPowerUps.cpp): a heal when badly hurt, more
+//  arrows forward, more health. When a level ends it starts the next one as
+//  the end page's button would. A target the hero makes no progress on for
+//  kStuckSeconds (it neither closes in, nor gathers, pays or trades: a cliff,
+//  the sea, a node out of its reach) is skipped for kAvoidSeconds. The report
+//  keeps a timeline of the levels and arenas entered and of each win or defeat.
 class Autoplay {
 public:
     static constexpr int kVirtualPad = 901;
@@ -64,8 +71,8 @@ public:
     static constexpr double kStuckSeconds = 3.0;
     static constexpr double kAvoidSeconds = 30.0;
     static constexpr int kSkillLevelCap = 5;
-    static constexpr int kHeroSkillLevelCap = 10;         // strength, power, agility
-    static constexpr float kGateClearance = 1.9f;         // metres from a gate's centre the hero keeps when passing
+    static constexpr int kHeroSkillLevelCap = 10;         // strength, power
+    static constexpr float kGateClearance = 2.4f;         // metres from a gate's centre the hero keeps when passing
     static constexpr double kTrainSeconds = 240.0;        // after a defeat: planet work before the next dungeon
     static constexpr float kKeepAwayDistance = 1.8f;      // metres: closer enemies make the hero step back...
     static constexpr float kSafeDistance = 3.5f;          // ...until they are this far
@@ -170,11 +177,17 @@ private:
     glm::vec2 Act(PlayerController& hero, const Plan& plan);
     // Presses the open panel's button; true when the building took it.
     bool PressButton(const PlayerController& hero, BaseBuilding& building);
+    // On the level-up page: takes the card worth most to the hero; false when the page is not open.
+    bool ChoosePowerUp(const PlayerController* hero);
     bool IsAvoided(const glm::vec3& point) const;
     static float SurfaceDistance(const PlayerController& hero, const glm::vec3& point);
     // True while the hero makes progress on `point`; false once it is given up.
     bool WatchProgress(const PlayerController& hero, const glm::vec3& point);
     void Record(const Plan& plan);
+    // A line of the report's timeline: what happened at this game time.
+    void Note(std::string what);
+    // The level the hero is in, in words: a planet, a dungeon's arena or a gold dungeon wave.
+    std::string WhereNow() const;
     static const char* Name(Activity activity);
 
     std::vector<Avoided> _avoided;
@@ -187,7 +200,8 @@ private:
     Plan _plan;
     std::map<std::string, double> _secondsBy;  // game seconds spent on each activity
     std::map<std::string, int> _skillsBought;
-    int _inputConverted = 0;  // wood and stone handed to conversion buildings
+    std::map<std::string, int> _powerUpsTaken;  // level-up cards, by name
+    int _inputConverted = 0;                    // wood and stone handed to conversion buildings
     std::optional<double> _finishedAt;
     enum class FightMove { Stand, Retreat, CloseIn };
     FightMove _fightMove = FightMove::Stand;
@@ -199,6 +213,8 @@ private:
     double _trainUntil = 0.0;                 // no new dungeon before this game time
     std::map<std::string, int> _levelsEnded;  // "Win", "Fail"
     int _teleports = 0;
+    std::vector<std::pair<double, std::string>> _timeline;  // level starts and ends, with their game time
+    std::string _lastWhere;
     double _goldRestUntil = 0.0;  // no gold dungeon before this game time
     bool _leavingGold = false;    // on the way out of a gold dungeon
 

@@ -8,6 +8,8 @@
 #include "engine/nav/NavService.h"
 #include "game/characters/PlayerController.h"
 #include "game/economy/Gold.h"
+#include "game/flow/GameController.h"
+#include "game/flow/LevelController.h"
 #include "game/ui/SceneSearch.h"
 #include "game/world/ArenaGround.h"
 #include "game/world/BaseDungeon.h"
@@ -16,7 +18,9 @@
 #include "game/world/DungeonGateOutsideEventListener.h"
 #include "game/world/DungeonGold.h"
 #include "game/world/DungeonWave.h"
+#include "game/world/Episode.h"
 #include "game/world/SpawnManager.h"
+#include "game/world/TeleportGateGold.h"
 
 namespace tavrill {
 
@@ -129,6 +133,19 @@ bool OnSomeFloor(const glm::vec3& point) {
 }
 
 }  // namespace
+
+std::string Autoplay::WhereNow() const {
+    GameController* game = GameController::Instance.Get();
+    LevelController* levels = game ? game->LevelController() : nullptr;
+    BaseEpisode* level = levels ? levels->CurrentEpisode.Get() : nullptr;
+    if (!level) return "no level";
+    if (level->EpisodeType == EpisodeType::Dungeon) return WhereIn(CurrentArenaOf(*level));
+    const Episode* planet = CurrentPlanet();
+    if (!planet) return "level " + std::to_string(level->EpisodeNo);
+    for (const ObjectRef<TeleportGateGold>& gate : planet->GoldTeleportGates)
+        if (gate && gate->DungeonGold && gate->DungeonGold->IsStarted()) return WhereIn(gate->DungeonGold.Get());
+    return "planet " + std::to_string(planet->EpisodeNo);
+}
 
 Autoplay::Plan Autoplay::FightPlan(const PlayerController& hero, const SpawnManager& spawner,
                                    const BaseDungeon* arena) {
