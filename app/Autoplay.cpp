@@ -510,8 +510,6 @@ const char* Autoplay::Name(Activity activity) {
             return "walking into a teleport gate";
         case Activity::Fighting:
             return "fighting";
-        case Activity::Retreating:
-            return "stepping back";
         case Activity::Closing:
             return "closing in";
         case Activity::Advancing:

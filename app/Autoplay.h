@@ -53,10 +53,10 @@ class UnlockEvent;
 //  dungeon here is won; until then affordable skills are bought, resources for
 //  the cheapest hero skill gathered while still resting after a defeat, then
 //  an unfinished dungeon is entered, else a finished dungeon. In a dungeon the
-//  bot fights instead (AutoplayFight.cpp): it stands still while the hero
-//  shoots, steps away from enemies that come too close, walks toward enemies
-//  that stay out of its reach, picks up gold left lying, and walks through the
-//  opened gate into the next arena. On the level-up page it takes the card
+//  bot fights instead (AutoplayFight.cpp): it stands its ground while the
+//  hero shoots (stepping away costs more volleys than it saves health),
+//  walks toward enemies that stay out of its reach, picks up gold left lying,
+//  and walks through the opened gate into the next arena. On the level-up page it takes the card
 //  worth most to it (AutoplayPowerUps.cpp): a heal when badly hurt, more
 //  arrows forward, more health. When a level ends it starts the next one as
 //  the end page's button would. A target the hero makes no progress on for
@@ -71,12 +71,14 @@ public:
     static constexpr double kStuckSeconds = 3.0;
     static constexpr double kAvoidSeconds = 30.0;
     static constexpr int kSkillLevelCap = 5;
-    static constexpr int kHeroSkillLevelCap = 10;         // strength, power
-    static constexpr float kGateClearance = 2.4f;         // metres from a gate's centre the hero keeps when passing
+    static constexpr int kHeroSkillLevelCap = 10;  // strength, power
+    // Metres from a gate's centre the hero keeps when passing: a teleport gate takes
+    // the hero at a touch, and a think's walk is most of a metre; a gold gate is
+    // only a door, whose walk through starts a little farther out than this.
+    static constexpr float kGateClearance = 2.4f;
+    static constexpr float kGoldGateClearance = 1.9f;
     static constexpr double kTrainSeconds = 240.0;        // after a defeat: planet work before the next dungeon
-    static constexpr float kKeepAwayDistance = 1.8f;      // metres: closer enemies make the hero step back...
-    static constexpr float kSafeDistance = 3.5f;          // ...until they are this far
-    static constexpr double kRetreatSeconds = 1.5;        // the longest step back
+    static constexpr float kCloseEnough = 3.5f;           // metres: closing in stops this near an enemy
     static constexpr double kStandSeconds = 1.2;          // standing at least this long lets the bow fire
     static constexpr double kCloseInSeconds = 1.0;        // each walk toward enemies out of reach
     static constexpr double kIdleShootingSeconds = 2.0;   // standing without shooting this long: close in
@@ -115,7 +117,6 @@ private:
         Done,
         Teleporting,
         Fighting,
-        Retreating,
         Closing,
         Advancing,
         CollectingGold,
@@ -203,7 +204,7 @@ private:
     std::map<std::string, int> _powerUpsTaken;  // level-up cards, by name
     int _inputConverted = 0;                    // wood and stone handed to conversion buildings
     std::optional<double> _finishedAt;
-    enum class FightMove { Stand, Retreat, CloseIn };
+    enum class FightMove { Stand, CloseIn };
     FightMove _fightMove = FightMove::Stand;
     double _fightMoveSince = 0.0;
     double _lastShotAt = 0.0;   // the last think tick the hero was shooting

@@ -26,9 +26,6 @@ namespace tavrill {
 
 namespace {
 
-constexpr float kCrowdRadius = 6.0f;    // metres: enemies this near push the way back
-constexpr float kStepBack = 3.0f;       // metres of each step away
-constexpr float kRimShare = 0.6f;       // beyond this share of the arena's radius the way back bends inward
 constexpr float kWaypointReach = 1.0f;  // metres: a corner of the way this near is passed
 constexpr float kDoorwayReach = 2.0f;   // metres from the door where the hero heads straight through
 constexpr float kRockClearance = 0.7f;  // metres kept between a corner of the way and a rock's edge
@@ -50,25 +47,6 @@ std::vector<const BasePlayerController*> Living(const SpawnManager& spawner) {
     for (const ObjectRef<BasePlayerController>& mob : spawner.ActiveMobList)
         if (mob && !mob->IsDead) living.push_back(mob.Get());
     return living;
-}
-
-// Away from the enemies near the hero, the nearest weighing most; toward the
-// middle once the hero nears the wall, so it is not pinned there.
-glm::vec3 WayBack(const glm::vec3& hero, const std::vector<const BasePlayerController*>& enemies,
-                  const std::optional<ArenaShape>& shape) {
-    glm::vec3 away(0.0f);
-    for (const BasePlayerController* mob : enemies) {
-        const glm::vec3 d = hero - mob->GetTransform().Position();
-        const float length = glm::length(d);
-        if (length > 1e-3f && length < kCrowdRadius) away += d / (length * length);
-    }
-    if (shape) {
-        const glm::vec3 inward = shape->centre - hero;
-        const float out = glm::length(inward) / std::max(shape->radius, 1e-3f);
-        if (out > kRimShare && glm::length(away) > 0.0f)
-            away = glm::normalize(away) + glm::normalize(inward) * (out - kRimShare) * 3.0f;
-    }
-    return glm::length(away) > 1e-6f ? glm::normalize(away) : glm::vec3(0.0f);
 }
 
 const DungeonGate* EndGateOf(const BaseDungeon* arena) {
@@ -171,27 +149,17 @@ Autoplay::Plan Autoplay::FightPlan(const PlayerController& hero, const SpawnMana
     auto change = [&](FightMove move) {
         if (_fightMove != move) _fightMove = move, _fightMoveSince = now;
     };
-    // Point-blank arrows start inside their target and miss: the hero keeps a
-    // little room, but stands long enough between steps for the bow to fire.
+    // The hero stands its ground: every step away is a volley not shot, and the
+    // enemies that chase it bump into it again anyway.
     switch (_fightMove) {
-        case FightMove::Retreat:
-            if (nearestDistance > kSafeDistance || inMove > kRetreatSeconds) change(FightMove::Stand);
-            break;
         case FightMove::CloseIn:
-            if (inMove > kCloseInSeconds || (nearestDistance < kSafeDistance && !stalled)) change(FightMove::Stand);
+            if (inMove > kCloseInSeconds || (nearestDistance < kCloseEnough && !stalled)) change(FightMove::Stand);
             break;
         case FightMove::Stand:
-            if (nearestDistance < kKeepAwayDistance && inMove > kStandSeconds)
-                change(FightMove::Retreat);
-            else if (now - std::max(_lastShotAt, _fightMoveSince) > kIdleShootingSeconds ||
-                     (stalled && inMove > kStandSeconds))
+            if (now - std::max(_lastShotAt, _fightMoveSince) > kIdleShootingSeconds ||
+                (stalled && inMove > kStandSeconds))
                 change(FightMove::CloseIn);
             break;
-    }
-    if (_fightMove == FightMove::Retreat) {
-        const glm::vec3 back = WayBack(at, enemies, arena ? ShapeOf(*arena) : std::nullopt);
-        if (glm::length(back) > 0.0f) return Toward(Activity::Retreating, at + back * kStepBack, count);
-        change(FightMove::Stand);
     }
     if (_fightMove == FightMove::CloseIn)
         return Toward(Activity::Closing, WaypointToward(arena, at, nearest->GetTransform().Position()), count);

@@ -47,13 +47,13 @@ std::optional<Autoplay::Plan> Autoplay::GatePlan(const PlayerController& hero, b
 glm::vec2 Autoplay::AroundGates(const PlayerController& hero, glm::vec2 stick, const glm::vec3& target) {
     if (glm::length(stick) < 1e-4f) return stick;
     const Transform& body = hero.GetTransform();
-    auto bend = [&](const glm::vec3& gatePoint) {
+    auto bend = [&](const glm::vec3& gatePoint, float clearance) {
         const glm::vec3 local = body.InverseTransformDirection(gatePoint - body.Position());
         const glm::vec2 toGate(local.x, local.z);
         const float distance = glm::length(toGate);
         // Measured in full, not flat: a gate on a land still hidden sits shrunk at the
         // planet's centre, straight below the hero, which flattened looks close.
-        if (glm::length(local) > kGateClearance || distance < 1e-4f || glm::distance(gatePoint, target) < 0.01f) return;
+        if (glm::length(local) > clearance || distance < 1e-4f || glm::distance(gatePoint, target) < 0.01f) return;
         const glm::vec2 inward = toGate / distance;
         const float toward = glm::dot(stick, inward);
         if (toward <= 0.0f) return;
@@ -63,9 +63,9 @@ glm::vec2 Autoplay::AroundGates(const PlayerController& hero, glm::vec2 stick, c
         stick = glm::normalize(slide);
     };
     for (TeleportGate* gate : EnabledInScene<TeleportGate>())
-        if (gate->GetGameObject()->ActiveInHierarchy()) bend(gate->GetTransform().Position());
+        if (gate->GetGameObject()->ActiveInHierarchy()) bend(gate->GetTransform().Position(), kGateClearance);
     for (TeleportGateGold* gate : EnabledInScene<TeleportGateGold>())
-        if (gate->GetGameObject()->ActiveInHierarchy()) bend(gate->GetTransform().Position());
+        if (gate->GetGameObject()->ActiveInHierarchy()) bend(gate->GetTransform().Position(), kGoldGateClearance);
     return stick;
 }
 
