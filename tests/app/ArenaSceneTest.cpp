@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,8 +86,8 @@ TEST_F(ArenaSceneTest, TheArenaStartsAtOnceWithTheEnemiesAsked) {
     EXPECT_TRUE(r["goldOnGround"].is_number());
 }
 
-// The bot fights: it stands to let the hero shoot and steps back from enemies
-// that come too close; the report lists the ones still standing.
+// The bot fights: it stands its ground to let the hero shoot; the report lists
+// the enemies still standing.
 TEST_F(ArenaSceneTest, TheBotKillsMostOfTenSkeletons) {
     const RunResult run = Tavrill("--seconds 40 --seed 2 --autoplay --scene Arena --arena-mob Skeleton");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -109,6 +110,30 @@ TEST_F(ArenaSceneTest, TheBotWinsTheFirstDungeonAndComesHome) {
     EXPECT_GE(r["bot"]["levelsEnded"].value("Win", 0), 1);
     // Back on the planet, or on in a later dungeon reached from it.
     EXPECT_TRUE(r["dungeon"].is_null() || r["dungeon"]["level"] != "Episode1Dungeon1") << r["dungeon"];
+}
+
+// The whole of planet 1 well inside the hour: the three dungeons won (lost
+// fights only send the hero back to grow stronger), then straight to the gate
+// to planet 2, never into a dungeon again on the way. This seed once left the
+// hero walking on the spot inside the gold dungeon, unable to reach its door.
+TEST_F(ArenaSceneTest, TheBotWinsPlanetOneAndGoesOnToPlanetTwo) {
+    const RunResult run = Tavrill("--seconds 2700 --seed 10 --autoplay");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json& r = run.report;
+    const auto& finished = r["user"]["FinishedDungeonList"];
+    for (const char* dungeon : {"1-1", "1-2", "1-3"})
+        EXPECT_TRUE(std::find(finished.begin(), finished.end(), dungeon) != finished.end())
+            << dungeon << ": " << finished;
+    EXPECT_GE(r["user"].value("EpisodeNo", 0), 2);
+    const auto& timeline = r["bot"]["timeline"];
+    std::size_t lastWin = timeline.size();
+    for (std::size_t i = 0; i < timeline.size(); ++i)
+        if (timeline[i]["what"].get<std::string>().starts_with("Win in arena 5 of dungeon 3")) lastWin = i;
+    ASSERT_LT(lastWin, timeline.size()) << timeline.dump(1);
+    std::size_t i = lastWin + 1;
+    while (i < timeline.size() && timeline[i]["what"] == "planet 1") ++i;
+    ASSERT_LT(i, timeline.size()) << "nothing after the last dungeon: " << timeline.dump(1);
+    EXPECT_EQ(timeline[i]["what"], "planet 2") << timeline.dump(1);
 }
 
 }  // namespace
