@@ -164,6 +164,8 @@ private:
     // Inside a gold dungeon: its waves, then the way out.
     Plan GoldDungeonPlan(const PlayerController& hero, const SpawnManager& spawner, const Episode& planet);
     static Episode* CurrentPlanet();
+    // The middle of the arena's floor; none for a level without an arena ground.
+    static std::optional<glm::vec3> ArenaMiddle(const BaseDungeon& arena);
     // The next corner of the way to `goal` round the rocks of `arena`.
     glm::vec3 WaypointToward(const BaseDungeon* arena, const glm::vec3& from, const glm::vec3& goal) const;
     // In a dungeon level: the fight in the current arena, or the way on.

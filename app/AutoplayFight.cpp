@@ -91,6 +91,11 @@ glm::vec3 Autoplay::WaypointToward(const BaseDungeon* arena, const glm::vec3& fr
     return goal;
 }
 
+std::optional<glm::vec3> Autoplay::ArenaMiddle(const BaseDungeon& arena) {
+    if (std::optional<ArenaShape> shape = ShapeOf(arena)) return shape->centre;
+    return std::nullopt;
+}
+
 namespace {
 
 // The arena in words, for the report.

@@ -95,7 +95,14 @@ Autoplay::Plan Autoplay::GoldDungeonPlan(const PlayerController& hero, const Spa
                                     : stalled ? "no enemy falls, out of the "
                                               : "out of the ") +
                                        wave);
-        if (!out.straight) out.point = WaypointToward(&dungeon, hero.GetTransform().Position(), out.point);
+        if (out.straight) return out;
+        out.point = WaypointToward(&dungeon, hero.GetTransform().Position(), out.point);
+        // Pinned against the wall beside the door, the way's next corner is given up
+        // on: from the middle of the floor the way to the door is clear.
+        if (std::optional<glm::vec3> middle = ArenaMiddle(dungeon); middle && IsAvoided(out.point)) {
+            out.point = *middle;
+            out.detail += ", by the middle of the floor";
+        }
         return out;
     }
     if (cleared) fight.detail = "the next wave of the gold dungeon";
