@@ -10,6 +10,7 @@
 #include "game/economy/Gold.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
+#include "game/progress/UserController.h"
 #include "game/ui/SceneSearch.h"
 #include "game/world/ArenaGround.h"
 #include "game/world/BaseDungeon.h"
@@ -122,7 +123,12 @@ std::string Autoplay::WhereNow() const {
     LevelController* levels = game ? game->LevelController() : nullptr;
     BaseEpisode* level = levels ? levels->CurrentEpisode.Get() : nullptr;
     if (!level) return "no level";
-    if (level->EpisodeType == EpisodeType::Dungeon) return WhereIn(CurrentArenaOf(*level));
+    if (level->EpisodeType == EpisodeType::Dungeon) {
+        const BaseDungeon* arena = CurrentArenaOf(*level);
+        if (!arena) return "the level";
+        return "arena " + std::to_string(arena->DungeonNo) + " of dungeon " +
+               UserController::FinishedDungeonId(level->EpisodeNo, arena->DungeonEpisodeNo);
+    }
     const Episode* planet = CurrentPlanet();
     if (!planet) return "level " + std::to_string(level->EpisodeNo);
     for (const ObjectRef<TeleportGateGold>& gate : planet->GoldTeleportGates)

@@ -128,7 +128,7 @@ TEST_F(ArenaSceneTest, TheBotWinsPlanetOneAndGoesOnToPlanetTwo) {
     const auto& timeline = r["bot"]["timeline"];
     std::size_t lastWin = timeline.size();
     for (std::size_t i = 0; i < timeline.size(); ++i)
-        if (timeline[i]["what"].get<std::string>().starts_with("Win in arena 5 of dungeon 3")) lastWin = i;
+        if (timeline[i]["what"].get<std::string>().starts_with("Win in arena 5 of dungeon 1-3")) lastWin = i;
     ASSERT_LT(lastWin, timeline.size()) << timeline.dump(1);
     std::size_t i = lastWin + 1;
     while (i < timeline.size() && timeline[i]["what"] == "planet 1") ++i;
