@@ -8,6 +8,9 @@ namespace tavrill {
 // as one write just before the commit's sync. Nothing is durable before that
 // sync anyway, so a kill loses nothing more, and every read, size query and
 // truncation first writes out what is held. Other files pass straight through.
+// It relies on every commit syncing (synchronous=FULL): SQLite lists a commit's
+// frames in the shared WAL index only after that sync, so another connection
+// never looks for frames still held here.
 const char* CombinedWriteVfs();
 
 }  // namespace tavrill
