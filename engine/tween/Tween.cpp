@@ -170,7 +170,11 @@ Tween& Tween::SetAutoKill(bool autoKill) {
     return *this;
 }
 Tween& Tween::SetTarget(const Object* target) {
-    if (_core) _core->SetTarget(target);
+    if (!_core) return *this;
+    if (_core->managerOrder != 0)
+        TweenManager::Current().Retarget(*_core, target);
+    else
+        _core->SetTarget(target);
     return *this;
 }
 Tween& Tween::OnStart(std::function<void()> fn) {

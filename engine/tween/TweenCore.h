@@ -34,7 +34,9 @@ public:
     bool inSequence = false;
     double elapsed = 0.0;
     std::uint64_t createdFrame = 0;
+    std::uint64_t managerOrder = 0;  // place in the manager's list, 0 while no manager holds it
 
+    // Once the manager holds the tween, retarget it through Tween::SetTarget.
     void SetTarget(const Object* object);
     const Object* Target() const { return _target; }
     bool TargetGone() const;

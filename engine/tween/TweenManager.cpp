@@ -18,7 +18,48 @@ void TweenManager::Add(std::shared_ptr<TweenCore> tween) {
         return;
     }
     tween->createdFrame = Engine::Current().FrameCount();
+    tween->managerOrder = _nextOrder++;
+    File(tween);
     _tweens.push_back(std::move(tween));
+}
+
+void TweenManager::Retarget(TweenCore& tween, const Object* target) {
+    std::shared_ptr<TweenCore> held;
+    if (tween.managerOrder != 0 && tween.Target() != target)
+        if (auto it = _byTarget.find(tween.Target()); it != _byTarget.end())
+            for (auto& entry : it->second)
+                if (entry.get() == &tween) held = entry;
+    if (held) Unfile(tween);
+    tween.SetTarget(target);
+    if (held) File(held);
+}
+
+void TweenManager::File(const std::shared_ptr<TweenCore>& tween) {
+    TargetTweens& list = _byTarget[tween->Target()];
+    auto at = list.end();
+    while (at != list.begin() && (!*(at - 1) || (*(at - 1))->managerOrder > tween->managerOrder)) --at;
+    list.insert(at, tween);
+}
+
+void TweenManager::Unfile(const TweenCore& tween) {
+    auto it = _byTarget.find(tween.Target());
+    if (it == _byTarget.end()) return;
+    for (auto& entry : it->second)
+        if (entry.get() == &tween) {
+            entry.reset();
+            _holed.push_back(tween.Target());
+            return;
+        }
+}
+
+void TweenManager::CloseHoles() {
+    for (const Object* target : _holed) {
+        auto it = _byTarget.find(target);
+        if (it == _byTarget.end()) continue;
+        std::erase(it->second, nullptr);
+        if (it->second.empty()) _byTarget.erase(it);
+    }
+    _holed.clear();
 }
 
 void TweenManager::Update(float deltaTime) {
@@ -35,14 +76,24 @@ void TweenManager::Update(float deltaTime) {
         tween->elapsed += deltaTime;
         if (tween->Goto(tween->elapsed) && tween->autoKill) tween->MarkKilled();
     }
-    std::erase_if(_tweens, [](const std::shared_ptr<TweenCore>& t) { return t->killed || t->inSequence; });
+    std::erase_if(_tweens, [this](const std::shared_ptr<TweenCore>& t) {
+        if (!t->killed && !t->inSequence) return false;
+        Unfile(*t);
+        t->managerOrder = 0;
+        return true;
+    });
+    CloseHoles();
 }
 
 int TweenManager::KillTarget(const Object* target, bool complete) {
+    // Callbacks may add tweens on the target (walked too) or move some away
+    // (leaving holes): the list is looked up again at every step.
     int killed = 0;
-    for (std::size_t i = 0; i < _tweens.size(); ++i) {
-        auto tween = _tweens[i];
-        if (tween->killed || tween->inSequence || tween->Target() != target) continue;
+    for (std::size_t i = 0;; ++i) {
+        auto it = _byTarget.find(target);
+        if (it == _byTarget.end() || i >= it->second.size()) break;
+        std::shared_ptr<TweenCore> tween = it->second[i];
+        if (!tween || tween->killed || tween->inSequence || tween->Target() != target) continue;
         if (complete) tween->ForceComplete();
         tween->MarkKilled();
         ++killed;
@@ -59,13 +110,20 @@ void TweenManager::KillAll() {
 
 void TweenManager::OnEngineShutdown() {
     _closed = true;
-    for (auto& tween : _tweens) tween->killed = true;
+    for (auto& tween : _tweens) {
+        tween->killed = true;
+        tween->managerOrder = 0;
+    }
     _tweens.clear();
+    _byTarget.clear();
+    _holed.clear();
 }
 
 bool TweenManager::HasTweensOn(const Object* target) const {
-    for (auto& tween : _tweens)
-        if (!tween->killed && !tween->inSequence && tween->Target() == target) return true;
+    auto it = _byTarget.find(target);
+    if (it == _byTarget.end()) return false;
+    for (auto& tween : it->second)
+        if (tween && !tween->killed && !tween->inSequence && tween->Target() == target) return true;
     return false;
 }
 

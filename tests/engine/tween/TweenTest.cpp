@@ -117,6 +117,32 @@ TEST_F(TweenTest, KillByTargetAndRelativeAndBlendableMoves) {
     EXPECT_FALSE(Tween::IsTweening(go));
 }
 
+TEST_F(TweenTest, KillByTargetFollowsRetargetsInTheOrderTweensWereMade) {
+    GameObject* other = GameObject::Create("other");
+    std::vector<int> killed;
+    auto make = [&](const Object* target, int id) {
+        return Tween::Custom(target, [](float) {}, 1.0f).OnKill([&killed, id] { killed.push_back(id); });
+    };
+    Tween first = make(go, 1).OnComplete([&] { make(go, 5); });  // made while the kill walks: killed as well
+    Tween second = make(other, 2);
+    make(go, 3);
+    Tween fourth = make(go, 4);
+    second.SetTarget(go);
+    fourth.SetTarget(other);
+    engine.Step(0.2);
+
+    EXPECT_EQ(Tween::Kill(go, true), 4);
+    EXPECT_EQ(killed, (std::vector<int>{1, 2, 3, 5}));
+    EXPECT_FALSE(Tween::IsTweening(go));
+    EXPECT_TRUE(Tween::IsTweening(other));
+
+    engine.Step(0.2);
+    first.SetTarget(other);  // a finished tween's handle: nothing comes back to life
+    EXPECT_EQ(Tween::Kill(go), 0);
+    EXPECT_EQ(Tween::Kill(other), 1);
+    EXPECT_EQ(killed.back(), 4);
+}
+
 TEST_F(TweenTest, ShakeAndPunchReturnToTheStart) {
     glm::quat start = t.LocalRotation();
     Tween shake = Tween::ShakeRotation(t, 0.5f, {0, 0, 20});
