@@ -38,9 +38,10 @@ void SnapQuadsToPixels(std::vector<UiVertex>& vertices) {
 
 void CanvasDrawCache::Restructure(Canvas& canvas) {
     ++_stats.structureWalks;
-    std::vector<Node> oldNodes = std::move(_nodes);
-    std::vector<Item> oldItems = std::move(_items);
-    std::vector<GroupSeen> oldGroups = std::move(_groups);
+    // The last walk's lists are set aside; their storage is reused by the next walk.
+    std::swap(_nodes, _oldNodes);
+    std::swap(_items, _oldItems);
+    std::swap(_groups, _oldGroups);
     _nodes.clear();
     _items.clear();
     _groups.clear();
@@ -58,26 +59,67 @@ void CanvasDrawCache::Restructure(Canvas& canvas) {
                 _groups.push_back({group, group, group->OwnState(), group->IgnoreParentGroups(), group->Counts()});
     AddNode(root, nullptr, -1);
     WalkChildren(root, 0);
+    KeepWhatWasKnown();
+    _oldNodes.clear();
+    _oldItems.clear();
+    _oldGroups.clear();
+    _walked = true;
+}
 
-    // Keep what was known of elements still under the same parent, so their
-    // snapshots say what changed since the last frame.
-    std::unordered_map<const GameObject*, std::size_t> oldNodeOf;
-    for (std::size_t i = 0; i < oldNodes.size(); ++i) oldNodeOf.emplace(oldNodes[i].seenObject, i);
+namespace {
+
+// Finds where each element of the new walk was in the last one. Walks keep
+// their order, so the next old element (or one a few places on, past
+// elements that went) is tried before looking it up in a map.
+template <class Key>
+class OldIndexFinder {
+public:
+    template <class Entries, class KeyOf>
+    std::ptrdiff_t Find(const Key* key, const Entries& old, KeyOf keyOf) {
+        constexpr std::size_t kLookAhead = 32;
+        for (std::size_t i = _next, end = std::min(old.size(), _next + kLookAhead); i < end; ++i)
+            if (keyOf(old[i]) == key) {
+                _next = i + 1;
+                return static_cast<std::ptrdiff_t>(i);
+            }
+        if (!_mapped) {
+            for (std::size_t i = 0; i < old.size(); ++i) _map.emplace(keyOf(old[i]), i);
+            _mapped = true;
+        }
+        auto found = _map.find(key);
+        if (found == _map.end()) return -1;
+        _next = found->second + 1;
+        return static_cast<std::ptrdiff_t>(found->second);
+    }
+
+private:
+    std::size_t _next = 0;
+    bool _mapped = false;
+    std::unordered_map<const Key*, std::size_t> _map;
+};
+
+}  // namespace
+
+// Keeps what was known of elements still under the same parent, so their
+// snapshots say what changed since the last frame.
+void CanvasDrawCache::KeepWhatWasKnown() {
+    const std::vector<Node>& oldNodes = _oldNodes;
+    OldIndexFinder<GameObject> nodeFinder;
     for (std::size_t i = 0; i < _nodes.size(); ++i) {
         Node& node = _nodes[i];
-        auto found = oldNodeOf.find(node.seenObject);
-        if (found == oldNodeOf.end()) continue;
-        const Node& old = oldNodes[found->second];
+        const std::ptrdiff_t found = nodeFinder.Find(node.seenObject, oldNodes, [](const Node& n) { return n.seenObject; });
+        if (found < 0) continue;
+        const Node& old = oldNodes[static_cast<std::size_t>(found)];
         const GameObject* parent = node.parent < 0 ? nullptr : _nodes[node.parent].seenObject;
         const GameObject* oldParent = old.parent < 0 ? nullptr : oldNodes[old.parent].seenObject;
         if (parent != oldParent || old.seenElement != node.seenElement || old.groupCount != node.groupCount) continue;
         bool sameGroups = true;
         for (std::uint32_t g = 0; g < node.groupCount; ++g)
-            sameGroups = sameGroups && oldGroups[old.firstGroup + g].seen == _groups[node.firstGroup + g].seen;
+            sameGroups = sameGroups && _oldGroups[old.firstGroup + g].seen == _groups[node.firstGroup + g].seen;
         if (!sameGroups) continue;
         for (std::uint32_t g = 0; g < node.groupCount; ++g) {
             GroupSeen& seen = _groups[node.firstGroup + g];
-            const GroupSeen& before = oldGroups[old.firstGroup + g];
+            const GroupSeen& before = _oldGroups[old.firstGroup + g];
             seen.state = before.state;
             seen.ignoreParents = before.ignoreParents;
             seen.counts = before.counts;
@@ -91,15 +133,16 @@ void CanvasDrawCache::Restructure(Canvas& canvas) {
         node.group = old.group;
         node.kept = true;
     }
-    std::unordered_map<const Graphic*, std::size_t> oldItemOf;
-    for (std::size_t i = 0; i < oldItems.size(); ++i) oldItemOf.emplace(oldItems[i].seenGraphic, i);
+    OldIndexFinder<Graphic> itemFinder;
     for (Item& item : _items) {
-        auto found = oldItemOf.find(item.seenGraphic);
-        if (found == oldItemOf.end() || !_nodes[item.node].kept) continue;
-        item.version = oldItems[found->second].version;
-        item.screen = std::move(oldItems[found->second].screen);
+        if (!_nodes[item.node].kept) continue;
+        const std::ptrdiff_t found =
+            itemFinder.Find(item.seenGraphic, _oldItems, [](const Item& i) { return i.seenGraphic; });
+        if (found < 0) continue;
+        Item& old = _oldItems[static_cast<std::size_t>(found)];
+        item.version = old.version;
+        item.screen = std::move(old.screen);
     }
-    _walked = true;
 }
 
 void CanvasDrawCache::WalkChildren(GameObject& parent, int parentNode) {

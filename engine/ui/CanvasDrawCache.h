@@ -84,6 +84,7 @@ private:
     };
 
     void WalkChildren(GameObject& parent, int parentNode);
+    void KeepWhatWasKnown();
     void AddNode(GameObject& object, RectTransform* element, int parent);
     bool StillThere() const;
     void RefreshRoot(Canvas& canvas, std::uint32_t meshGeneration);
@@ -98,6 +99,11 @@ private:
     std::vector<Node> _nodes;        // parents before children, in draw order
     std::vector<Item> _items;        // in draw order
     std::vector<GroupSeen> _groups;  // nodes' groups, each node's in a run
+    // The last walk's lists while a new walk compares with them; empty
+    // otherwise, kept for their storage.
+    std::vector<Node> _oldNodes;
+    std::vector<Item> _oldItems;
+    std::vector<GroupSeen> _oldGroups;
     // The canvas as last seen.
     CanvasRenderMode _mode = CanvasRenderMode::ScreenSpace;
     CanvasProjection _projection;
