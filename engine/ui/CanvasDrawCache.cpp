@@ -142,6 +142,7 @@ void CanvasDrawCache::KeepWhatWasKnown() {
         Item& old = _oldItems[static_cast<std::size_t>(found)];
         item.version = old.version;
         item.screen = std::move(old.screen);
+        item.indexed = old.indexed;
     }
 }
 
@@ -300,27 +301,32 @@ void CanvasDrawCache::RefreshItem(Item& item, Graphic& graphic, std::uint32_t me
     bool rebuilt = false;
     const UiMesh& mesh = graphic.MeshFor(node.rect, _pixelsPerUnit, meshGeneration, rebuilt);
     if (rebuilt) ++_stats.meshes;
-    Project(item, graphic, mesh, node);
+    Project(item, graphic, mesh, rebuilt, node);
     item.version = graphic.Version();
 }
 
 // Moves the element-space triangles onto the screen with the tint and the
 // groups' alpha; a graphic with a vertex behind the camera is skipped whole.
-void CanvasDrawCache::Project(Item& item, const Graphic& graphic, const UiMesh& mesh, const Node& node) {
+// The triangles are those of the mesh, so they are copied only when the mesh
+// was built again; a moving or fading element redoes only its vertices.
+void CanvasDrawCache::Project(Item& item, const Graphic& graphic, const UiMesh& mesh, bool meshRebuilt,
+                              const Node& node) {
     ++_stats.projections;
     UiMesh& screen = item.screen;
-    screen.Clear();
-    if (node.group.alpha <= 0.0f || mesh.indices.empty()) return;
+    auto skipWhole = [&] {
+        screen.Clear();
+        item.indexed = false;
+    };
+    screen.vertices.clear();
+    if (meshRebuilt) item.indexed = false;
+    if (node.group.alpha <= 0.0f || mesh.indices.empty()) return skipWhole();
     const glm::vec4 tint = graphic.Tint() * glm::vec4(1.0f, 1.0f, 1.0f, node.group.alpha);
     screen.vertices.reserve(mesh.vertices.size());
     if (_projection.world) {
         for (const UiVertex& v : mesh.vertices) {
             const glm::vec2 canvasPoint = glm::vec2(node.drawToCanvas * glm::vec4(v.position, 0.0f, 1.0f));
             const glm::vec3 onScreen = _projection.ToScreen(canvasPoint);
-            if (onScreen.z <= 0.0f) {
-                screen.Clear();
-                return;
-            }
+            if (onScreen.z <= 0.0f) return skipWhole();
             screen.vertices.push_back({glm::vec2(onScreen), v.uv, v.color * tint});
         }
     } else {
@@ -336,6 +342,8 @@ void CanvasDrawCache::Project(Item& item, const Graphic& graphic, const UiMesh& 
         }
     }
     if (mesh.pixelQuads && IsAxisAlignedAtScale(_mode, node.drawToCanvas)) SnapQuadsToPixels(screen.vertices);
+    if (item.indexed) return;
+    screen.indices.clear();
     screen.sections = mesh.sections;
     if (screen.sections.empty()) screen.sections.push_back({});
     for (std::size_t s = 0; s < screen.sections.size(); ++s) {
@@ -345,6 +353,7 @@ void CanvasDrawCache::Project(Item& item, const Graphic& graphic, const UiMesh& 
         for (std::size_t i = section.firstIndex; i < indexEnd; ++i)
             screen.indices.push_back(mesh.indices[i] - section.firstVertex);
     }
+    item.indexed = true;
 }
 
 void CanvasDrawCache::Submit(UiBatch& batch) const {

@@ -81,6 +81,7 @@ private:
         int node = 0;
         std::uint64_t version = 0;  // of the graphic when projected; 0: not yet
         UiMesh screen;              // screen pixels; each section's indices count from its first vertex
+        bool indexed = false;       // screen's sections and indices are those of the graphic's current mesh
     };
 
     void WalkChildren(GameObject& parent, int parentNode);
@@ -92,7 +93,7 @@ private:
     // Recomputes the node's group state if a group or the parent's state changed; true when it differs.
     bool RefreshGroups(Node& node, const UiGroupState& fromParent, bool parentRegrouped);
     void RefreshItem(Item& item, Graphic& graphic, std::uint32_t meshGeneration);
-    void Project(Item& item, const Graphic& graphic, const UiMesh& mesh, const Node& node);
+    void Project(Item& item, const Graphic& graphic, const UiMesh& mesh, bool meshRebuilt, const Node& node);
 
     UiRebuildStats& _stats;
     bool _walked = false;

@@ -99,6 +99,19 @@ TEST_F(RebuildTest, AChangeRebuildsOnlyWhatItTouchesAndAnUnchangedFrameNothing) 
              h.icon->SetTint({0.5f, 0.5f, 0.5f, 1});
          },
          {0, 0, 0, 0, 1}},
+        {"the panel fades out", [](Hud& h) { h.panelGroup->SetAlpha(0.0f); }, {0, 0, 1, 0, 3}},
+        {"the panel fades in while sliding",
+         [](Hud& h) {
+             h.panelGroup->SetAlpha(0.8f);
+             h.panel->SetAnchoredPosition({330, 1500});
+         },
+         {0, 3, 1, 0, 3}},
+        {"the counter gains a digit while it moves",
+         [](Hud& h) {
+             h.counter->SetContent("130");
+             h.counter->GetRectTransform()->SetAnchoredPosition({810, 1500});
+         },
+         {0, 1, 0, 1, 1}},
         {"the caption hides", [](Hud& h) { h.caption->GetGameObject()->SetActive(false); }, {1, 0, 0, 0, 0}},
         {"the caption shows again", [](Hud& h) { h.caption->GetGameObject()->SetActive(true); }, {1, 1, 0, 0, 1}},
     };
@@ -113,9 +126,12 @@ TEST_F(RebuildTest, AChangeRebuildsOnlyWhatItTouchesAndAnUnchangedFrameNothing) 
         EXPECT_EQ(stats.projections, c.expected.projections) << c.change;
     }
     const std::vector<UiVertex> kept = DrawnVertices();
+    const auto keptIndices = UiBatch::Current().Indices();
+    const std::vector<std::uint32_t> keptTriangles(keptIndices.begin(), keptIndices.end());
 
     // The kept triangles are the ones a fresh interface in the same state draws.
     std::vector<UiVertex> fresh;
+    std::vector<std::uint32_t> freshTriangles;
     {
         Engine other;
         UiSystem::Current().SetScreenSize({1080.0f, 1920.0f});
@@ -125,8 +141,11 @@ TEST_F(RebuildTest, AChangeRebuildsOnlyWhatItTouchesAndAnUnchangedFrameNothing) 
         other.RunFrame(1.0 / 60.0);
         auto v = UiBatch::Current().Vertices();
         fresh.assign(v.begin(), v.end());
+        auto i = UiBatch::Current().Indices();
+        freshTriangles.assign(i.begin(), i.end());
     }
     ExpectSameVertices(kept, fresh, "kept against fresh");
+    EXPECT_EQ(keptTriangles, freshTriangles);
 }
 
 TEST_F(RebuildTest, AWorldSpaceCanvasFollowingTheCameraIsOnlyProjectedAgain) {
