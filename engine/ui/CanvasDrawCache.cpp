@@ -275,12 +275,16 @@ void CanvasDrawCache::RefreshNode(Node& node) {
         glm::mat4 toCanvas = parent.toCanvas, drawToCanvas = parent.drawToCanvas;
         if (rect) {
             ++_stats.layouts;
+            // Most elements have no visual scale: drawn where they are laid out.
+            const bool drawnAsLaid = rect->VisualScale() == 1.0f;
             const auto layout = rect->LayoutIn(parent.rect.size, parent.pivot, false);
-            const auto drawLayout = rect->LayoutIn(parent.rect.size, parent.pivot, true);
+            const auto drawLayout = drawnAsLaid ? layout : rect->LayoutIn(parent.rect.size, parent.pivot, true);
             pivot = rect->Pivot();
             laid = {-pivot * layout.size, layout.size};
             toCanvas = parent.toCanvas * layout.toParent;
-            drawToCanvas = parent.drawToCanvas * drawLayout.toParent;
+            drawToCanvas = drawnAsLaid && parent.drawToCanvas == parent.toCanvas
+                               ? toCanvas
+                               : parent.drawToCanvas * drawLayout.toParent;
         }
         node.moved = !node.laidOut || !SameRect(laid, node.rect) || pivot != node.pivot || toCanvas != node.toCanvas ||
                      drawToCanvas != node.drawToCanvas;

@@ -64,7 +64,9 @@ public:
             _commands.push_back(
                 {texture, static_cast<std::uint32_t>(_indices.size()), static_cast<std::uint32_t>(indices.size())});
         }
-        for (auto i : indices) _indices.push_back(base + i);
+        const std::size_t first = _indices.size();
+        _indices.resize(first + indices.size());
+        for (std::size_t k = 0; k < indices.size(); ++k) _indices[first + k] = base + indices[k];
     }
 
     std::span<const UiVertex> Vertices() const { return _vertices; }
