@@ -8,12 +8,14 @@ namespace tavrill {
 void TweenCore::SetTarget(const Object* object) {
     _target = object;
     _targetAlive = object ? std::weak_ptr<bool>(object->AliveToken()) : std::weak_ptr<bool>();
+    _targetFlag = object ? object->AliveToken().get() : nullptr;
 }
 
+// While the token has an owner its flag exists, so the flag is read without
+// locking the token (as ObjectRef does: scene objects live on one thread).
 bool TweenCore::TargetGone() const {
     if (!_target) return false;
-    auto alive = _targetAlive.lock();
-    return !alive || !*alive;
+    return _targetAlive.expired() || !*_targetFlag;
 }
 
 double TweenCore::FullDuration() const {

@@ -58,6 +58,7 @@ private:
     void EnsureStarted();
     const Object* _target = nullptr;
     std::weak_ptr<bool> _targetAlive;
+    const bool* _targetFlag = nullptr;  // the token's flag
     int _lastLoop = 0;
 };
 
