@@ -141,9 +141,14 @@ void RectTransform::SetScreenPosition(const glm::vec2& screenPixels) {
     const RectTransform* parent = ParentRect();
     if (!canvas || !parent || canvas->RenderMode() == CanvasRenderMode::WorldSpace) return;
     const glm::vec2 target = canvas->ScreenToCanvas(screenPixels);
-    const glm::vec2 current = glm::vec2(ToCanvasMatrix()[3]);
+    // ToCanvasMatrix(), with the parent's matrix worked out once for both uses.
+    const glm::mat4 parentToCanvas = parent->ToCanvasMatrix();
+    const glm::mat4 toCanvas = RootCanvasOf(*this)
+                                   ? glm::mat4(1.0f)
+                                   : parentToCanvas * LayoutIn(parent->Size(), EffectivePivot(*parent), false).toParent;
+    const glm::vec2 current = glm::vec2(toCanvas[3]);
     // Move in the parent's space, so a rotated or scaled parent is honoured.
-    const glm::mat4 fromCanvas = glm::inverse(parent->ToCanvasMatrix());
+    const glm::mat4 fromCanvas = glm::inverse(parentToCanvas);
     const glm::vec2 delta =
         glm::vec2(fromCanvas * glm::vec4(target, 0.0f, 1.0f)) - glm::vec2(fromCanvas * glm::vec4(current, 0.0f, 1.0f));
     _anchoredPosition += delta;
