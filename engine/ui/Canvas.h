@@ -1,9 +1,12 @@
 #pragma once
+#include <vector>
+
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/ui/UiCamera.h"
 
 namespace tavrill {
@@ -90,6 +93,9 @@ private:
     float _textPixelsPerUnit = 1.0f;
     std::uint64_t _creationIndex = 0;
     bool _treeChanged = false;  // something in the tree under this root came, went or moved
+    // Where it changed, while few places did (else empty with _treeChangedWidely).
+    std::vector<ObjectRef<GameObject>> _changedObjects;
+    bool _treeChangedWidely = false;
 };
 
 }  // namespace tavrill

@@ -37,6 +37,28 @@ void SnapQuadsToPixels(std::vector<UiVertex>& vertices) {
 // ---------------------------------------------------------------- structure
 
 void CanvasDrawCache::Restructure(Canvas& canvas) {
+    _changed.clear();
+    _aboveChanged.clear();
+    Walk(canvas, false);
+}
+
+void CanvasDrawCache::Restructure(Canvas& canvas, const std::vector<ObjectRef<GameObject>>& changed) {
+    _changed.clear();
+    _aboveChanged.clear();
+    const GameObject* root = canvas.GetGameObject();
+    bool carry = true;
+    for (const ObjectRef<GameObject>& ref : changed) {
+        const GameObject* object = ref.Get();
+        if (!object) continue;  // gone: missing from the walk, or from Refresh's check
+        if (object == root) carry = false;
+        _changed.insert(object);
+        for (const Transform* t = object->GetTransform().Parent(); t && t->GetGameObject() != root; t = t->Parent())
+            _aboveChanged.insert(t->GetGameObject());
+    }
+    Walk(canvas, carry);
+}
+
+void CanvasDrawCache::Walk(Canvas& canvas, bool mayCarry) {
     ++_stats.structureWalks;
     // The last walk's lists are set aside; their storage is reused by the next walk.
     std::swap(_nodes, _oldNodes);
@@ -58,11 +80,14 @@ void CanvasDrawCache::Restructure(Canvas& canvas) {
             if (auto* group = component->As<CanvasGroup>())
                 _groups.push_back({group, group, group->OwnState(), group->IgnoreParentGroups(), group->Counts()});
     AddNode(root, nullptr, -1);
-    WalkChildren(root, 0);
+    WalkChildren(root, 0, mayCarry);
+    _nodes[0].subtreeEnd = static_cast<std::uint32_t>(_nodes.size());
     KeepWhatWasKnown();
     _oldNodes.clear();
     _oldItems.clear();
     _oldGroups.clear();
+    _oldNodeIndex.clear();
+    _carryCursor = 0;
     _walked = true;
 }
 
@@ -107,6 +132,7 @@ void CanvasDrawCache::KeepWhatWasKnown() {
     OldIndexFinder<GameObject> nodeFinder;
     for (std::size_t i = 0; i < _nodes.size(); ++i) {
         Node& node = _nodes[i];
+        if (node.carried) continue;
         const std::ptrdiff_t found = nodeFinder.Find(node.seenObject, oldNodes, [](const Node& n) { return n.seenObject; });
         if (found < 0) continue;
         const Node& old = oldNodes[static_cast<std::size_t>(found)];
@@ -135,7 +161,7 @@ void CanvasDrawCache::KeepWhatWasKnown() {
     }
     OldIndexFinder<Graphic> itemFinder;
     for (Item& item : _items) {
-        if (!_nodes[item.node].kept) continue;
+        if (!_nodes[item.node].kept || _nodes[item.node].carried) continue;
         const std::ptrdiff_t found =
             itemFinder.Find(item.seenGraphic, _oldItems, [](const Item& i) { return i.seenGraphic; });
         if (found < 0) continue;
@@ -146,13 +172,62 @@ void CanvasDrawCache::KeepWhatWasKnown() {
     }
 }
 
-void CanvasDrawCache::WalkChildren(GameObject& parent, int parentNode) {
+void CanvasDrawCache::WalkChildren(GameObject& parent, int parentNode, bool mayCarry) {
     for (Transform* child : parent.GetTransform().Children()) {
         GameObject& object = *child->GetGameObject();
         if (!object.ActiveInHierarchy()) continue;
+        const bool changed = mayCarry && _changed.contains(&object);
+        if (mayCarry && !changed && !_aboveChanged.contains(&object) && CarryOver(object, parentNode)) continue;
         AddNode(object, object.GetComponent<RectTransform>(), parentNode);
-        WalkChildren(object, static_cast<int>(_nodes.size()) - 1);
+        const std::size_t index = _nodes.size() - 1;
+        WalkChildren(object, static_cast<int>(index), mayCarry && !changed);
+        _nodes[index].subtreeEnd = static_cast<std::uint32_t>(_nodes.size());
     }
+}
+
+// Takes the object's subtree over from the last walk when it was there under
+// the same parent: nodes, their groups and their graphics, with all they knew.
+bool CanvasDrawCache::CarryOver(const GameObject& object, int parentNode) {
+    constexpr std::size_t kLookAhead = 32;
+    std::size_t found = _oldNodes.size();
+    for (std::size_t i = _carryCursor, end = std::min(_oldNodes.size(), _carryCursor + kLookAhead); i < end; ++i)
+        if (_oldNodes[i].seenObject == &object) {
+            found = i;
+            break;
+        }
+    if (found == _oldNodes.size()) {
+        if (_oldNodeIndex.empty())
+            for (std::size_t i = 0; i < _oldNodes.size(); ++i) _oldNodeIndex.emplace(_oldNodes[i].seenObject, i);
+        auto it = _oldNodeIndex.find(&object);
+        if (it == _oldNodeIndex.end()) return false;
+        found = it->second;
+    }
+    const Node& old = _oldNodes[found];
+    if (old.parent < 0 || _oldNodes[old.parent].seenObject != _nodes[parentNode].seenObject ||
+        old.object.Get() != &object)
+        return false;
+    const std::size_t end = old.subtreeEnd;
+    const Node& last = _oldNodes[end - 1];
+    const auto nodeShift = static_cast<std::ptrdiff_t>(_nodes.size()) - static_cast<std::ptrdiff_t>(found);
+    const auto groupShift = static_cast<std::int64_t>(_groups.size()) - old.firstGroup;
+    const auto itemShift = static_cast<std::int64_t>(_items.size()) - old.firstItem;
+    for (std::uint32_t g = old.firstGroup; g < last.firstGroup + last.groupCount; ++g)
+        _groups.push_back(std::move(_oldGroups[g]));
+    for (std::uint32_t i = old.firstItem; i < last.firstItem + last.itemCount; ++i) {
+        Item& item = _items.emplace_back(std::move(_oldItems[i]));
+        item.node = static_cast<int>(item.node + nodeShift);
+    }
+    for (std::size_t n = found; n < end; ++n) {
+        Node& node = _nodes.emplace_back(std::move(_oldNodes[n]));
+        node.parent = n == found ? parentNode : static_cast<int>(node.parent + nodeShift);
+        node.subtreeEnd = static_cast<std::uint32_t>(node.subtreeEnd + nodeShift);
+        node.firstGroup = static_cast<std::uint32_t>(node.firstGroup + groupShift);
+        node.firstItem = static_cast<std::uint32_t>(node.firstItem + itemShift);
+        node.kept = true;
+        node.carried = true;
+    }
+    _carryCursor = end;
+    return true;
 }
 
 // The root node is already there (with its groups) when it is passed here with parent -1.
@@ -167,6 +242,7 @@ void CanvasDrawCache::AddNode(GameObject& object, RectTransform* element, int pa
         node.parent = parent;
         node.firstGroup = static_cast<std::uint32_t>(_groups.size());
     }
+    _nodes[index].firstItem = static_cast<std::uint32_t>(_items.size());
     for (auto& component : object.Components()) {
         if (auto* group = component->As<CanvasGroup>())
             _groups.push_back({group, group, group->OwnState(), group->IgnoreParentGroups(), group->Counts()});
@@ -176,6 +252,7 @@ void CanvasDrawCache::AddNode(GameObject& object, RectTransform* element, int pa
     }
     Node& node = _nodes[index];
     node.groupCount = static_cast<std::uint32_t>(_groups.size()) - node.firstGroup;
+    node.itemCount = static_cast<std::uint32_t>(_items.size()) - node.firstItem;
 }
 
 // ---------------------------------------------------------------- refresh

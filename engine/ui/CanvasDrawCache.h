@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -37,6 +39,9 @@ public:
 
     // Walks the canvas's tree again, keeping what it knew of elements that are still there.
     void Restructure(Canvas& canvas);
+    // The same when only the subtrees of `changed` came, went or moved: the
+    // rest of the tree is taken over from the last walk, not walked again.
+    void Restructure(Canvas& canvas, const std::vector<ObjectRef<GameObject>>& changed);
     bool Walked() const { return _walked; }
     // Brings layout and triangles up to date. False when something it holds
     // is gone or hidden without a word: Restructure, then Refresh again.
@@ -61,7 +66,9 @@ private:
         const GameObject* seenObject = nullptr;
         const RectTransform* seenElement = nullptr;
         int parent = -1;  // -1 for the root
+        std::uint32_t subtreeEnd = 0;  // one past the node's last descendant
         std::uint32_t firstGroup = 0, groupCount = 0;
+        std::uint32_t firstItem = 0, itemCount = 0;
         RectTransform::LayoutInputs inputs;
         // The layout, valid once laidOut.
         bool laidOut = false;
@@ -73,7 +80,8 @@ private:
         // What changed this frame.
         bool moved = false;
         bool regrouped = false;
-        bool kept = false;  // carried over by the last walk
+        bool kept = false;     // carried over by the last walk
+        bool carried = false;  // with its whole subtree, unwalked
     };
     struct Item {
         ObjectRef<Graphic> graphic;
@@ -84,7 +92,10 @@ private:
         bool indexed = false;       // screen's sections and indices are those of the graphic's current mesh
     };
 
-    void WalkChildren(GameObject& parent, int parentNode);
+    void Walk(Canvas& canvas, bool mayCarry);
+    // mayCarry: unchanged subtrees below are taken over from the last walk.
+    void WalkChildren(GameObject& parent, int parentNode, bool mayCarry = false);
+    bool CarryOver(const GameObject& object, int parentNode);
     void KeepWhatWasKnown();
     void AddNode(GameObject& object, RectTransform* element, int parent);
     bool StillThere() const;
@@ -105,6 +116,11 @@ private:
     std::vector<Node> _oldNodes;
     std::vector<Item> _oldItems;
     std::vector<GroupSeen> _oldGroups;
+    // While a walk that carries subtrees over runs: the changed objects, their
+    // ancestors, and where the last walk's nodes are found.
+    std::unordered_set<const GameObject*> _changed, _aboveChanged;
+    std::size_t _carryCursor = 0;
+    std::unordered_map<const GameObject*, std::size_t> _oldNodeIndex;
     // The canvas as last seen.
     CanvasRenderMode _mode = CanvasRenderMode::ScreenSpace;
     CanvasProjection _projection;

@@ -74,7 +74,15 @@ void UiSystem::NoteStructureChange(const Component& changed) {
     Canvas* root = nullptr;
     for (const Transform* t = &object->GetTransform(); t; t = t->Parent())
         if (auto* canvas = t->GetGameObject()->GetComponent<Canvas>()) root = canvas;
-    if (root) root->_treeChanged = true;
+    if (!root) return;
+    root->_treeChanged = true;
+    constexpr std::size_t kFewPlaces = 1024;  // more, and the whole tree is walked again
+    auto& places = root->_changedObjects;
+    if (!places.empty() && places.back() == object) return;  // its next component
+    if (places.size() < kFewPlaces)
+        places.emplace_back(const_cast<GameObject*>(object));
+    else
+        root->_treeChangedWidely = true;
 }
 
 void UiSystem::NoteStructureChange() {
@@ -194,8 +202,15 @@ void UiSystem::Render(UiBatch& batch) {
 void UiSystem::SubmitCanvas(CanvasEntry& entry, UiBatch& batch, std::uint32_t meshGeneration) {
     if (!entry.cache) entry.cache = std::make_unique<CanvasDrawCache>(_rebuildStats);
     CanvasDrawCache& cache = *entry.cache;
-    const bool treeChanged = std::exchange(entry.canvas->_treeChanged, false);
-    if (_structureChanged || treeChanged || !cache.Walked()) cache.Restructure(*entry.canvas);
+    Canvas& canvas = *entry.canvas;
+    const bool treeChanged = std::exchange(canvas._treeChanged, false);
+    const bool widely = std::exchange(canvas._treeChangedWidely, false);
+    const std::vector<ObjectRef<GameObject>> changed = std::move(canvas._changedObjects);
+    canvas._changedObjects.clear();
+    if (_structureChanged || widely || !cache.Walked())
+        cache.Restructure(canvas);
+    else if (treeChanged)
+        cache.Restructure(canvas, changed);
     if (!cache.Refresh(*entry.canvas, meshGeneration)) {
         // Something went without a word (destroyed outside the frame): walk again.
         cache.Restructure(*entry.canvas);

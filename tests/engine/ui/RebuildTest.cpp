@@ -148,6 +148,52 @@ TEST_F(RebuildTest, AChangeRebuildsOnlyWhatItTouchesAndAnUnchangedFrameNothing) 
     EXPECT_EQ(keptTriangles, freshTriangles);
 }
 
+// Elements coming and going among many others (numbers popping up over a
+// crowd): the tree walked again only where it changed draws what a walk of the
+// whole tree draws.
+TEST_F(RebuildTest, APartlyChangedTreeDrawsAsTheWholeTreeWalkedAgain) {
+    std::vector<RectTransform*> panels;
+    for (int i = 0; i < 6; ++i) {
+        RectTransform* panel = Box("Panel", {150.0f + 130.0f * i, 400}, {120, 120})->GetRectTransform();
+        Box("Icon", {0, 20}, {40, 40}, panel);
+        Hud::Label(panel->GetTransform(), {0, -30}, "7");
+        panels.push_back(panel);
+    }
+    Draw();
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    } cases[] = {
+        {"a number pops up", [&] { Hud::Label(canvas->GetTransform(), {500, 900}, "-12"); }},
+        {"a panel leaves the canvas", [&] { panels[1]->GetTransform().SetParent(nullptr); }},
+        {"an icon deep in a panel hides", [&] { panels[2]->GetTransform().GetChild(0)->GetGameObject()->SetActive(false); }},
+        {"a label joins a panel", [&] { Hud::Label(panels[3]->GetTransform(), {0, 50}, "new"); }},
+        {"a panel moves into another", [&] { panels[4]->GetTransform().SetParent(&panels[0]->GetTransform(), false); }},
+        {"a label's text is switched off",
+         [&] { panels[5]->GetTransform().GetChild(1)->GetGameObject()->GetComponent<Text>()->SetEnabled(false); }},
+        {"the panel comes back", [&] { panels[1]->GetTransform().SetParent(&canvas->GetTransform(), false); }},
+    };
+    UiSystem& ui = UiSystem::Current();
+    for (const Case& c : cases) {
+        c.apply();
+        // Everything moves as well, so every graphic is drawn from what its element is now.
+        for (RectTransform* panel : panels) panel->SetAnchoredPosition(panel->AnchoredPosition() + glm::vec2(1, 0));
+        ui.ResetRebuildStats();
+        const std::vector<UiVertex> partly = DrawnVertices();
+        const auto indices = UiBatch::Current().Indices();
+        const std::vector<std::uint32_t> partlyTriangles(indices.begin(), indices.end());
+        EXPECT_EQ(ui.RebuildStats().structureWalks, 1) << c.change;
+        // The whole tree walked and every graphic projected again, through another scale and back.
+        ui.SetInterfaceScale(2.0f);
+        Draw();
+        ui.SetInterfaceScale(1.0f);
+        const std::vector<UiVertex> whole = DrawnVertices();
+        const auto wholeIndices = UiBatch::Current().Indices();
+        ExpectSameVertices(partly, whole, c.change);
+        EXPECT_EQ(partlyTriangles, std::vector<std::uint32_t>(wholeIndices.begin(), wholeIndices.end())) << c.change;
+    }
+}
+
 TEST_F(RebuildTest, AWorldSpaceCanvasFollowingTheCameraIsOnlyProjectedAgain) {
     Hud hud(*canvas);
     canvas->SetRenderMode(CanvasRenderMode::WorldSpace);
