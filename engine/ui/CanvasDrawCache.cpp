@@ -133,7 +133,8 @@ void CanvasDrawCache::KeepWhatWasKnown() {
     for (std::size_t i = 0; i < _nodes.size(); ++i) {
         Node& node = _nodes[i];
         if (node.carried) continue;
-        const std::ptrdiff_t found = nodeFinder.Find(node.seenObject, oldNodes, [](const Node& n) { return n.seenObject; });
+        const std::ptrdiff_t found =
+            nodeFinder.Find(node.seenObject, oldNodes, [](const Node& n) { return n.seenObject; });
         if (found < 0) continue;
         const Node& old = oldNodes[static_cast<std::size_t>(found)];
         const GameObject* parent = node.parent < 0 ? nullptr : _nodes[node.parent].seenObject;

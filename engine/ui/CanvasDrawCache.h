@@ -65,7 +65,7 @@ private:
         ObjectRef<RectTransform> element;  // empty for a plain object and for the root
         const GameObject* seenObject = nullptr;
         const RectTransform* seenElement = nullptr;
-        int parent = -1;  // -1 for the root
+        int parent = -1;               // -1 for the root
         std::uint32_t subtreeEnd = 0;  // one past the node's last descendant
         std::uint32_t firstGroup = 0, groupCount = 0;
         std::uint32_t firstItem = 0, itemCount = 0;

@@ -121,7 +121,9 @@ TEST_F(TweenTest, KillByTargetFollowsRetargetsInTheOrderTweensWereMade) {
     GameObject* other = GameObject::Create("other");
     std::vector<int> killed;
     auto make = [&](const Object* target, int id) {
-        return Tween::Custom(target, [](float) {}, 1.0f).OnKill([&killed, id] { killed.push_back(id); });
+        return Tween::Custom(
+                   target, [](float) {}, 1.0f)
+            .OnKill([&killed, id] { killed.push_back(id); });
     };
     Tween first = make(go, 1).OnComplete([&] { make(go, 5); });  // made while the kill walks: killed as well
     Tween second = make(other, 2);

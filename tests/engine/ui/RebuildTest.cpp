@@ -164,10 +164,17 @@ TEST_F(RebuildTest, APartlyChangedTreeDrawsAsTheWholeTreeWalkedAgain) {
         const char* change;
         std::function<void()> apply;
     } cases[] = {
-        {"a number pops up", [&] { Hud::Label(canvas->GetTransform(), {500, 900}, "-12"); }},
+        {"a number pops up",
+         [&] {
+             Hud::Label(canvas->GetTransform(), {500, 900}, "-12");
+         }},
         {"a panel leaves the canvas", [&] { panels[1]->GetTransform().SetParent(nullptr); }},
-        {"an icon deep in a panel hides", [&] { panels[2]->GetTransform().GetChild(0)->GetGameObject()->SetActive(false); }},
-        {"a label joins a panel", [&] { Hud::Label(panels[3]->GetTransform(), {0, 50}, "new"); }},
+        {"an icon deep in a panel hides",
+         [&] { panels[2]->GetTransform().GetChild(0)->GetGameObject()->SetActive(false); }},
+        {"a label joins a panel",
+         [&] {
+             Hud::Label(panels[3]->GetTransform(), {0, 50}, "new");
+         }},
         {"a panel moves into another", [&] { panels[4]->GetTransform().SetParent(&panels[0]->GetTransform(), false); }},
         {"a label's text is switched off",
          [&] { panels[5]->GetTransform().GetChild(1)->GetGameObject()->GetComponent<Text>()->SetEnabled(false); }},
