@@ -399,28 +399,31 @@ void CanvasDrawCache::Project(Item& item, const Graphic& graphic, const UiMesh& 
         screen.Clear();
         item.indexed = false;
     };
-    screen.vertices.clear();
     if (meshRebuilt) item.indexed = false;
     if (node.group.alpha <= 0.0f || mesh.indices.empty()) return skipWhole();
     const glm::vec4 tint = graphic.Tint() * glm::vec4(1.0f, 1.0f, 1.0f, node.group.alpha);
-    screen.vertices.reserve(mesh.vertices.size());
+    // Copied whole, then moved in place: each vertex is written field by field
+    // rather than built on the stack and stored, which stalls on every vertex.
+    screen.vertices.assign(mesh.vertices.begin(), mesh.vertices.end());
     if (_projection.world) {
-        for (const UiVertex& v : mesh.vertices) {
+        for (UiVertex& v : screen.vertices) {
             const glm::vec2 canvasPoint = glm::vec2(node.drawToCanvas * glm::vec4(v.position, 0.0f, 1.0f));
             const glm::vec3 onScreen = _projection.ToScreen(canvasPoint);
             if (onScreen.z <= 0.0f) return skipWhole();
-            screen.vertices.push_back({glm::vec2(onScreen), v.uv, v.color * tint});
+            v.position = glm::vec2(onScreen);
+            v.color *= tint;
         }
     } else {
         // Flat on the screen: the element's layout is a 2D affine map, nothing falls behind a camera.
         const glm::mat4& m = node.drawToCanvas;
         const float scale = _projection.scale, height = _projection.screenHeight;
-        for (const UiVertex& v : mesh.vertices) {
+        for (UiVertex& v : screen.vertices) {
             const glm::vec2 p = v.position;
-            const glm::vec2 canvasPoint(m[0][0] * p.x + m[1][0] * p.y + m[3][0],
-                                        m[0][1] * p.x + m[1][1] * p.y + m[3][1]);
-            screen.vertices.push_back(
-                {glm::vec2(canvasPoint.x * scale, height - canvasPoint.y * scale), v.uv, v.color * tint});
+            const float canvasX = m[0][0] * p.x + m[1][0] * p.y + m[3][0];
+            const float canvasY = m[0][1] * p.x + m[1][1] * p.y + m[3][1];
+            v.position.x = canvasX * scale;
+            v.position.y = height - canvasY * scale;
+            v.color *= tint;
         }
     }
     if (mesh.pixelQuads && IsAxisAlignedAtScale(_mode, node.drawToCanvas)) SnapQuadsToPixels(screen.vertices);
