@@ -38,8 +38,12 @@ void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat&
 
 const glm::mat4& Transform::LocalToWorldMatrix() const {
     if (_worldDirty) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                          glm::scale(glm::mat4(1.0f), _localScale);
+        // translate * rotate * scale, written out: the rotation's columns scaled, the position last.
+        glm::mat4 local = glm::mat4_cast(_localRotation);
+        local[0] *= _localScale.x;
+        local[1] *= _localScale.y;
+        local[2] *= _localScale.z;
+        local[3] = glm::vec4(_localPosition, 1.0f);
         _world = _parent ? _parent->LocalToWorldMatrix() * local : local;
         _worldDirty = false;
     }

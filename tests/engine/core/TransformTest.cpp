@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/MathUtil.h"
@@ -26,6 +28,34 @@ TEST(TransformTest, ChildFollowsParentPositionRotationAndScale) {
     ExpectNear(child.Forward(), {1, 0, 0});
     ExpectNear(child.LossyScale(), {2, 2, 2});
     ExpectNear(parent.InverseTransformPoint(child.Position()), {0, 0, 1});
+}
+
+// The renderer and the interface take the world matrix as it stands, so it
+// must be exactly translate * rotate * scale of each level down the chain.
+TEST(TransformTest, WorldMatrixIsTheChainOfTranslateRotateScale) {
+    Engine engine;
+    struct Level {
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+    } levels[] = {
+        {{5, -2, 0.5f}, Math::AngleAxis(37, glm::normalize(glm::vec3(1, 2, -0.5f))), {2, 0.5f, 3}},
+        {{0, 1.25f, -7}, Math::AngleAxis(-120, {0, 1, 0}), {-1, 1, 1}},
+        {{0.3f, 0, 0}, Math::AngleAxis(10, {0, 0, 1}), {0.016f, 0.016f, 0.016f}},
+    };
+    Transform* parent = nullptr;
+    glm::mat4 expected(1.0f);
+    for (const Level& level : levels) {
+        Transform& t = GameObject::Create("level", parent)->GetTransform();
+        t.SetLocalPositionAndRotation(level.position, level.rotation);
+        t.SetLocalScale(level.scale);
+        expected = expected * (glm::translate(glm::mat4(1.0f), level.position) * glm::mat4_cast(t.LocalRotation()) *
+                               glm::scale(glm::mat4(1.0f), level.scale));
+        const glm::mat4& world = t.LocalToWorldMatrix();
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) EXPECT_FLOAT_EQ(world[c][r], expected[c][r]) << "column " << c << " row " << r;
+        parent = &t;
+    }
 }
 
 TEST(TransformTest, ReparentingKeepsWorldPose) {
