@@ -141,6 +141,13 @@ void RectTransform::SetScreenPosition(const glm::vec2& screenPixels) {
     const RectTransform* parent = ParentRect();
     if (!canvas || !parent || canvas->RenderMode() == CanvasRenderMode::WorldSpace) return;
     const glm::vec2 target = canvas->ScreenToCanvas(screenPixels);
+    // Most elements moved this way sit right under the canvas's own rect: its
+    // space is the canvas's, so nothing needs working out or inverting.
+    if (parent->GetComponent<Canvas>() == canvas) {
+        const glm::vec2 current(LayoutIn(canvas->Size(), canvas->RootPivot(), false).toParent[3]);
+        _anchoredPosition += target - current;
+        return;
+    }
     // ToCanvasMatrix(), with the parent's matrix worked out once for both uses.
     const glm::mat4 parentToCanvas = parent->ToCanvasMatrix();
     const glm::mat4 toCanvas = RootCanvasOf(*this)

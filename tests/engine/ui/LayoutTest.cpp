@@ -110,12 +110,35 @@ TEST_F(LayoutTest, RotationAndScaleComeFromTheTransformAboutThePivot) {
 }
 
 TEST_F(LayoutTest, SetScreenPositionPutsThePivotOnThePoint) {
-    auto* parent = Element("panel", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400});
-    parent->SetLocalScale({2, 2, 1});
-    auto* child = Element("coin", parent, {0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {10, 10});
-    child->SetScreenPosition({300, 700});
-    const auto bounds = child->ScreenRect();
-    ExpectNear((bounds.min + bounds.max) * 0.5f, {300, 700}, "pivot on the point");
+    // Right under the canvas (the common case, worked out without matrices)
+    // and under a scaled or turned panel, from anchors and pivots off the middle.
+    struct Case {
+        const char* what;
+        bool underPanel;
+        glm::vec3 panelScale;
+        float panelDegrees;
+        glm::vec2 anchor, pivot, anchoredPosition;
+        glm::vec2 screenPoint;
+    } cases[] = {
+        {"under the canvas", false, {1, 1, 1}, 0.0f, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 700}},
+        {"under the canvas, off its corner", false, {1, 1, 1}, 0.0f, {1, 0}, {0.2f, 0.9f}, {-40, 25}, {120, 1500}},
+        {"under a scaled panel", true, {2, 2, 1}, 0.0f, {0, 0}, {0.5f, 0.5f}, {0, 0}, {300, 700}},
+        {"under a turned panel", true, {1, 1, 1}, 30.0f, {0.25f, 1}, {0, 1}, {15, -5}, {800, 400}},
+    };
+    for (const Case& c : cases) {
+        RectTransform* parent = nullptr;
+        if (c.underPanel) {
+            parent = Element("panel", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400});
+            parent->SetLocalScale(c.panelScale);
+            parent->SetRotationDegrees(c.panelDegrees);
+        }
+        auto* child = Element("coin", parent, c.anchor, c.anchor, c.pivot, c.anchoredPosition, {10, 10});
+        child->SetScreenPosition(c.screenPoint);
+        const auto corners = child->ScreenCorners();  // bottom-left, top-left, top-right, bottom-right
+        const glm::vec2 pivotOnScreen =
+            corners[0] + (corners[3] - corners[0]) * c.pivot.x + (corners[1] - corners[0]) * c.pivot.y;
+        ExpectNear(pivotOnScreen, c.screenPoint, c.what);
+    }
 }
 
 TEST_F(LayoutTest, WorldSpaceCanvasProjectsThroughTheCamera) {
