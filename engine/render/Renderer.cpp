@@ -304,7 +304,15 @@ void Renderer::CollectMeshes() {
     _transparentInstances.clear();
     _transparentItems.clear();
     const CameraState& cam = _frame.camera;
-    for (MeshRenderer* r : _meshRenderers) {
+    // Renderers lie all over memory: the next ones are asked for ahead, so
+    // their loads overlap instead of stalling one after another.
+    constexpr std::size_t kRendererAhead = 8, kTransformAhead = 4;
+    const std::size_t count = _meshRenderers.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kRendererAhead < count) __builtin_prefetch(&_meshRenderers[i + kRendererAhead]->_mesh);
+        if (i + kTransformAhead < count)
+            __builtin_prefetch(&_meshRenderers[i + kTransformAhead]->GetGameObject()->GetTransform());
+        MeshRenderer* r = _meshRenderers[i];
         const MeshPtr& mesh = r->_mesh;
         if (!mesh || mesh->indices.empty()) continue;
         InstanceData instance;
