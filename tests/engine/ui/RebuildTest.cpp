@@ -201,6 +201,28 @@ TEST_F(RebuildTest, APartlyChangedTreeDrawsAsTheWholeTreeWalkedAgain) {
     }
 }
 
+// A crowd's numbers: a burst of old ones goes back to the pool from the front
+// of the canvas while new ones join at its end. The rest are found past the
+// gap and keep their triangles; the tree draws as it does walked whole.
+TEST_F(RebuildTest, ABurstOfNumbersGoingAndComingKeepsWhatTheOthersKnew) {
+    constexpr int kCrowd = 300, kFirstGone = 10, kGone = 120, kNew = 40;
+    std::vector<Text*> numbers;
+    for (int i = 0; i < kCrowd; ++i)
+        numbers.push_back(Hud::Label(canvas->GetTransform(), {100.0f + 3.0f * i, 300.0f + 4.0f * i}, "-7"));
+    Draw();
+    for (int i = kFirstGone; i < kFirstGone + kGone; ++i) numbers[i]->GetTransform().SetParent(nullptr);
+    for (int i = 0; i < kNew; ++i) Hud::Label(canvas->GetTransform(), {200.0f + 5.0f * i, 900}, "-12");
+    UiSystem& ui = UiSystem::Current();
+    ui.ResetRebuildStats();
+    const std::vector<UiVertex> partly = DrawnVertices();
+    EXPECT_EQ(ui.RebuildStats().structureWalks, 1);
+    EXPECT_EQ(ui.RebuildStats().projections, kNew);
+    ui.SetInterfaceScale(2.0f);
+    Draw();
+    ui.SetInterfaceScale(1.0f);
+    ExpectSameVertices(partly, DrawnVertices(), "a burst of numbers went and came");
+}
+
 TEST_F(RebuildTest, AWorldSpaceCanvasFollowingTheCameraIsOnlyProjectedAgain) {
     Hud hud(*canvas);
     canvas->SetRenderMode(CanvasRenderMode::WorldSpace);
