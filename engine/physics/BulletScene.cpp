@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMatrix.h"
+#include "engine/physics/PairCache.h"
 #include "engine/physics/PhysicsSlots.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -40,7 +41,8 @@ BulletScene::BulletScene(const LayerMatrix& layers)
     : _filter(layers),
       _configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       _dispatcher(std::make_unique<btCollisionDispatcher>(_configuration.get())),
-      _broadphase(std::make_unique<btDbvtBroadphase>()),
+      _pairs(std::make_unique<PairCache>()),
+      _broadphase(std::make_unique<btDbvtBroadphase>(_pairs.get())),
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                        _configuration.get())) {

@@ -7,6 +7,7 @@
 namespace tavrill {
 
 class LayerMatrix;
+class PairCache;
 
 // Decides which pairs of Bullet objects the narrow phase looks at: layers
 // that collide, never a body against its own triggers, and solid pairs only
@@ -36,6 +37,7 @@ private:
     PairFilter _filter;
     std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<PairCache> _pairs;  // outlives the broadphase that fills it
     std::unique_ptr<btDbvtBroadphase> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _world;
