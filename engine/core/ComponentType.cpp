@@ -4,10 +4,10 @@
 
 namespace tavrill {
 
-ComponentTypeId ComponentTypes::Enter(std::type_index type, ProbeFn probe, std::uint8_t frameCallbacks) {
+ComponentTypeId ComponentTypes::Enter(std::type_index type, ProbeFn probe, std::uint8_t callbacks) {
     ComponentTypeId id = IdOf(type);
     Table()[id].probe = probe;
-    Table()[id].frameCallbacks = frameCallbacks;
+    Table()[id].callbacks = callbacks;
     return id;
 }
 
@@ -15,7 +15,7 @@ ComponentTypeId ComponentTypes::IdOf(std::type_index type) {
     std::vector<Entry>& table = Table();
     for (ComponentTypeId id = 1; id < table.size(); ++id)
         if (table[id].type == type) return id;
-    table.push_back(Entry{type, nullptr, {}, kAllFrameCallbacks});
+    table.push_back(Entry{type, nullptr, {}, kAllCallbacks});
     return static_cast<ComponentTypeId>(table.size() - 1);
 }
 

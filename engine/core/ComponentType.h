@@ -7,7 +7,9 @@
 
 namespace tavrill {
 
+class Collider;
 class Component;
+struct Collision;
 
 // A small number per component type, so that finding components by type
 // compares numbers instead of asking every component with dynamic_cast.
@@ -23,19 +25,27 @@ using ComponentTypeId = std::uint32_t;
 enum class FrameCallback : std::uint8_t { FixedUpdate, Update, LateUpdate };
 constexpr std::size_t kFrameCallbackCount = 3;
 
+// The physics callbacks a component type may override. Contacts pass by the
+// components that keep Component's empty one.
+enum class PhysicsCallback : std::uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+constexpr std::size_t kPhysicsCallbackCount = 4;
+
 class ComponentTypes {
 public:
     static constexpr ComponentTypeId kNone = 0;
 
     template <class T>
     static ComponentTypeId Id() {
-        static const ComponentTypeId id = Enter(typeid(T), &Probe<T>, FrameCallbacksOf<T>());
+        static const ComponentTypeId id = Enter(typeid(T), &Probe<T>, CallbacksOf<T>());
         return id;
     }
     // Does a component whose own type is `type` override `callback`? Known for
     // every type that was added as a component; assumed for any other.
     static bool Overrides(ComponentTypeId type, FrameCallback callback) {
-        return (Table()[type].frameCallbacks >> static_cast<unsigned>(callback)) & 1u;
+        return (Table()[type].callbacks >> Bit(callback)) & 1u;
+    }
+    static bool Overrides(ComponentTypeId type, PhysicsCallback callback) {
+        return (Table()[type].callbacks >> Bit(callback)) & 1u;
     }
     // The id of a type known only at run time (the dynamic type of a component).
     static ComponentTypeId IdOf(std::type_index type);
@@ -54,26 +64,41 @@ private:
     enum class Relation : std::uint8_t { Unknown, Yes, No };
     using ProbeFn = bool (*)(const Component&);
     using Hook = void (Component::*)();
-    static constexpr std::uint8_t kAllFrameCallbacks = (1u << kFrameCallbackCount) - 1;
+    using TriggerHook = void (Component::*)(Collider&);
+    using CollisionHook = void (Component::*)(const Collision&);
+    static constexpr std::uint8_t kAllCallbacks = (1u << (kFrameCallbackCount + kPhysicsCallbackCount)) - 1;
     struct Entry {
         std::type_index type = typeid(void);
         ProbeFn probe = nullptr;
-        std::vector<Relation> bases;                       // indexed by the id of the other type
-        std::uint8_t frameCallbacks = kAllFrameCallbacks;  // bit per FrameCallback
+        std::vector<Relation> bases;             // indexed by the id of the other type
+        std::uint8_t callbacks = kAllCallbacks;  // a bit per FrameCallback, then per PhysicsCallback
     };
+
+    static constexpr unsigned Bit(FrameCallback callback) { return static_cast<unsigned>(callback); }
+    static constexpr unsigned Bit(PhysicsCallback callback) {
+        return kFrameCallbackCount + static_cast<unsigned>(callback);
+    }
 
     // A member pointer still typed as Component's means no class between T and
     // Component declared the callback again. One that cannot be named here (an
     // overload, a private override) counts as overridden.
     template <class T>
-    static constexpr std::uint8_t FrameCallbacksOf() {
+    static constexpr std::uint8_t CallbacksOf() {
         std::uint8_t bits = 0;
         if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Hook>; })
-            bits |= 1u << static_cast<unsigned>(FrameCallback::FixedUpdate);
+            bits |= 1u << Bit(FrameCallback::FixedUpdate);
         if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Hook>; })
-            bits |= 1u << static_cast<unsigned>(FrameCallback::Update);
+            bits |= 1u << Bit(FrameCallback::Update);
         if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Hook>; })
-            bits |= 1u << static_cast<unsigned>(FrameCallback::LateUpdate);
+            bits |= 1u << Bit(FrameCallback::LateUpdate);
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook>; })
+            bits |= 1u << Bit(PhysicsCallback::TriggerEnter);
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook>; })
+            bits |= 1u << Bit(PhysicsCallback::TriggerStay);
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook>; })
+            bits |= 1u << Bit(PhysicsCallback::TriggerExit);
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook>; })
+            bits |= 1u << Bit(PhysicsCallback::CollisionEnter);
         return bits;
     }
 
@@ -84,7 +109,7 @@ private:
         else
             return dynamic_cast<const T*>(&component) != nullptr;
     }
-    static ComponentTypeId Enter(std::type_index type, ProbeFn probe, std::uint8_t frameCallbacks);
+    static ComponentTypeId Enter(std::type_index type, ProbeFn probe, std::uint8_t callbacks);
     static bool Learn(ComponentTypeId type, ComponentTypeId base, const Component& component);
     static std::vector<Entry>& Table() {
         static std::vector<Entry> table(1);  // [0] is kNone

@@ -120,17 +120,24 @@ void ContactTracker::Diff(btCollisionDispatcher& dispatcher) {
 }
 
 void ContactTracker::Forget(Collider& collider, std::uint32_t id) {
-    auto involved = [id](const Pair& p) { return IdA(p.key) == id || IdB(p.key) == id; };
-    for (const Pair& p : _touching) {
-        if (!involved(p) || !p.trigger) continue;
-        bool leavingIsA = IdA(p.key) == id;
+    // One pass: the pairs of the one leaving give their exits and go.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _touching.size(); ++i) {
+        const Pair& p = _touching[i];
+        const bool leavingIsA = IdA(p.key) == id;
+        if (!leavingIsA && IdB(p.key) != id) {
+            if (kept != i) _touching[kept] = p;
+            ++kept;
+            continue;
+        }
+        if (!p.trigger) continue;
         Event exit{Kind::TriggerExit, p, true};  // the one leaving goes first and hears nothing
         exit.pair.a = &collider;
         exit.pair.b = leavingIsA ? p.b : p.a;
         exit.pair.key = std::uint64_t(id) << 32 | (leavingIsA ? IdB(p.key) : IdA(p.key));
         _events.push_back(exit);
     }
-    std::erase_if(_touching, involved);
+    _touching.resize(kept);
     DeliverAll();
 }
 
@@ -194,8 +201,10 @@ void ContactTracker::DeliverSide(const Event& event, bool toA) {
         if (!object) continue;
         const auto& components = object->Components();
         for (std::size_t i = 0; i < components.size(); ++i) {
-            if (!stillValid()) return;
             Component* c = components[i].get();
+            // Most components hear nothing of contacts: theirs is Component's empty callback.
+            if (!ComponentTypes::Overrides(c->TypeId(), event.kind)) continue;
+            if (!stillValid()) return;
             if (c->IsDestroying()) continue;
             switch (event.kind) {
                 case Kind::TriggerEnter:

@@ -6,6 +6,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/ComponentType.h"
+
 class btCollisionDispatcher;
 
 namespace tavrill {
@@ -49,7 +51,7 @@ private:
         glm::vec3 velocityA{0.0f};
         glm::vec3 velocityB{0.0f};
     };
-    enum class Kind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+    using Kind = PhysicsCallback;
     struct Event {
         Kind kind;
         Pair pair;

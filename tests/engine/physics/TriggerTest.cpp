@@ -47,6 +47,37 @@ TEST_F(TriggerTest, EnterThenStayEveryFixedStepThenExitOnBothSides) {
     EXPECT_TRUE(log.empty());
 }
 
+// Contact callbacks declared at different depths and access levels, beside
+// a component that hears none.
+class InheritsRecorder : public Recorder {
+public:
+    using Recorder::Recorder;
+};
+class PrivateEnter : public Component {
+public:
+    explicit PrivateEnter(Log* log) : _log(log) {}
+
+private:
+    void OnTriggerEnter(Collider& other) override { _log->push_back("private enter " + other.GetGameObject()->Name()); }
+    Log* _log;
+};
+struct Deaf : Component {};
+
+TEST_F(TriggerTest, CallbacksReachInheritedAndPrivateOverridesInTheOrderAdded) {
+    hero->AddComponent<Deaf>();
+    hero->AddComponent<PrivateEnter>(&log);
+    hero->AddComponent<Deaf>();
+    hero->AddComponent<InheritsRecorder>(&log);
+    MoveHeroIn();
+    FixedSteps(engine, 1);
+    EXPECT_EQ(Take(log), (Log{"node enter hero", "hero enter node", "private enter node", "hero enter node"}));
+    FixedSteps(engine, 1);
+    EXPECT_EQ(Take(log), (Log{"node stay hero", "hero stay node", "hero stay node"}));
+    MoveHeroOut();
+    FixedSteps(engine, 1);
+    EXPECT_EQ(Take(log), (Log{"node exit hero", "hero exit node", "hero exit node"}));
+}
+
 TEST(TriggerLeaving, ObjectLeavingInsideTriggerGetsNoMoreCallsAndPartnerGetsOneExit) {
     struct Case {
         const char* name;
