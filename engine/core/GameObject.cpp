@@ -84,6 +84,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     assert(component->_typeId != ComponentTypes::kNone && "GameObject::Attach: add components with AddComponent<T>");
     Component* raw = component.get();
     raw->_gameObject = this;
+    for (unsigned callback = 0; callback < kPhysicsCallbackCount; ++callback)
+        if (ComponentTypes::Overrides(raw->_typeId, static_cast<PhysicsCallback>(callback))) _heard |= 1u << callback;
     _components.push_back(std::move(component));
     Engine& engine = Engine::Current();
     engine._components.Add(*raw);

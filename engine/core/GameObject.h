@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -99,6 +100,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    // Whether a component ever added here overrides the callback: when none
+    // does, contacts pass the object by without a look at its components.
+    bool MayHear(PhysicsCallback callback) const { return (_heard >> static_cast<unsigned>(callback)) & 1u; }
 
 private:
     friend class Engine;
@@ -124,6 +128,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> _ownedChildren;  // parallel to the transform's children
     Scene* _scene = nullptr;                                  // set on roots only
     int _layer = 0;
+    std::uint8_t _heard = 0;  // a bit per PhysicsCallback
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
 };

@@ -198,7 +198,7 @@ void ContactTracker::DeliverSide(const Event& event, bool toA) {
     if (Rigidbody* body = receiver._slot ? receiver._slot->body : nullptr; body && body->GetGameObject() != objects[0])
         objects[1] = body->GetGameObject();
     for (GameObject* object : objects) {
-        if (!object) continue;
+        if (!object || !object->MayHear(event.kind)) continue;
         const auto& components = object->Components();
         for (std::size_t i = 0; i < components.size(); ++i) {
             Component* c = components[i].get();

@@ -78,6 +78,17 @@ TEST_F(TriggerTest, CallbacksReachInheritedAndPrivateOverridesInTheOrderAdded) {
     EXPECT_EQ(Take(log), (Log{"node exit hero", "hero exit node", "hero exit node"}));
 }
 
+TEST_F(TriggerTest, AListenerAddedWhileInsideHearsFromTheNextStep) {
+    GameObject* scout = MakeSphere("scout", glm::vec3(0.5f, 0.0f, 0.0f), 0.5f);
+    AddBody(scout, true);
+    scout->AddComponent<Deaf>();
+    FixedSteps(engine, 2);
+    EXPECT_EQ(Take(log), (Log{"node enter scout", "node stay scout"}));
+    scout->AddComponent<Recorder>(&log);
+    FixedSteps(engine, 1);
+    EXPECT_EQ(Take(log), (Log{"node stay scout", "scout stay node"}));
+}
+
 TEST(TriggerLeaving, ObjectLeavingInsideTriggerGetsNoMoreCallsAndPartnerGetsOneExit) {
     struct Case {
         const char* name;
