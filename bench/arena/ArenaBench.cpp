@@ -8,9 +8,11 @@
 // Goal: under 1 ms per frame at 100 enemies on one core. The frame's parts
 // are counters, in milliseconds per frame: path (queued searches at the frame
 // start), fixed (the enemies' and arrows' physics-step code), physics (the
-// Bullet step with its callbacks), update (think ticks, states, routines) and
-// render (the CPU pass); and counts per frame of think ticks, searches, arrows
-// in flight at the frame's end and arrows launched to replace spent ones.
+// Bullet step with its callbacks), update (think ticks, states, routines), late
+// (animators, tweens, LateUpdate: the damage numbers' motion), render (the CPU
+// pass) and end (objects destroyed, the frame's end); and counts per frame of
+// think ticks, searches, arrows in flight at the frame's end and arrows
+// launched to replace spent ones.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -53,9 +55,15 @@ constexpr double kWarmArrowShare = 0.8;
 // Wall-clock marks set by systems at the edges of the frame's stages.
 struct FrameParts {
     Clock::time_point mark;
-    double path = 0, fixed = 0, physics = 0, update = 0, render = 0;
+    double path = 0, fixed = 0, physics = 0, update = 0, late = 0, render = 0, end = 0;
     static double Ms(Clock::time_point a, Clock::time_point b) {
         return std::chrono::duration<double, std::milli>(b - a).count();
+    }
+    // Adds the time since the last mark to `part` and marks now.
+    void Lap(double& part) {
+        const Clock::time_point now = Clock::now();
+        part += Ms(mark, now);
+        mark = now;
     }
 };
 
@@ -170,11 +178,18 @@ static void BM_ArenaFrame(benchmark::State& state) {
                 },
                 kLast),
             engine.AddSystem(
-                Stage::Animation, [&] { parts.update += FrameParts::Ms(fixedEnd, Clock::now()); }, kFirst),
+                Stage::Animation,
+                [&] {
+                    parts.mark = Clock::now();
+                    parts.update += FrameParts::Ms(fixedEnd, parts.mark);
+                },
+                kFirst),
             engine.AddSystem(
-                Stage::Render, [&] { parts.mark = Clock::now(); }, kFirst),
+                Stage::Render, [&] { parts.Lap(parts.late); }, kFirst),
             engine.AddSystem(
-                Stage::Render, [&] { parts.render += FrameParts::Ms(parts.mark, Clock::now()); }, kLast),
+                Stage::Render, [&] { parts.Lap(parts.render); }, kLast),
+            engine.AddSystem(
+                Stage::FrameEnd, [&] { parts.Lap(parts.end); }, kLast),
         };
         NavService& nav = engine.Service<NavService>();
         const std::uint64_t searchesBefore = nav.SearchCount();
@@ -203,7 +218,9 @@ static void BM_ArenaFrame(benchmark::State& state) {
         state.counters["fixed_ms"] = parts.fixed / frames;
         state.counters["physics_ms"] = parts.physics / frames;
         state.counters["update_ms"] = parts.update / frames;
+        state.counters["late_ms"] = parts.late / frames;
         state.counters["render_ms"] = parts.render / frames;
+        state.counters["end_ms"] = parts.end / frames;
         if (static_cast<int>(spawner->ActiveMobList.size()) < placed) state.SkipWithError("an enemy died");
         GameBoot::Stop(engine);
         ArenaTestbed::Disarm();
