@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
-#include <unordered_map>
 
 #include <glm/common.hpp>
 
@@ -13,12 +12,6 @@
 
 namespace tavrill {
 namespace {
-
-// How far past the expected place a new walk looks for an element of the last
-// one before it maps the whole last walk (an allocation per entry). Far enough
-// to step over the elements a busy frame takes away at once: dozens of pooled
-// numbers going back to the pool, two nodes each.
-constexpr std::size_t kLookAhead = 512;
 
 bool SameRect(const UiRect& a, const UiRect& b) { return a.min == b.min && a.size == b.size; }
 
@@ -92,64 +85,9 @@ void CanvasDrawCache::Walk(Canvas& canvas, bool mayCarry) {
     _oldNodes.clear();
     _oldItems.clear();
     _oldGroups.clear();
-    _oldNodeIndex.clear();
-    _carryCursor = 0;
+    _carryFinder.Reset();
     _walked = true;
 }
-
-namespace {
-
-// Finds where each element of the new walk was in the last one. Walks keep
-// their order, so the next old element (or one a few places on, past
-// elements that went) is tried before looking it up in a table of the last
-// walk: an open-addressed one in a single block, as elements new to the walk
-// (a number just taken from the pool) are missed every frame.
-template <class Key>
-class OldIndexFinder {
-public:
-    template <class Entries, class KeyOf>
-    std::ptrdiff_t Find(const Key* key, const Entries& old, KeyOf keyOf) {
-        for (std::size_t i = _next, end = std::min(old.size(), _next + kLookAhead); i < end; ++i)
-            if (keyOf(old[i]) == key) {
-                _next = i + 1;
-                return static_cast<std::ptrdiff_t>(i);
-            }
-        if (_slots.empty()) Map(old, keyOf);
-        for (std::size_t slot = SlotOf(key);; slot = (slot + 1) & _mask) {
-            const auto& [slotKey, index] = _slots[slot];
-            if (!slotKey) return -1;
-            if (slotKey == key) {
-                _next = index + 1;
-                return static_cast<std::ptrdiff_t>(index);
-            }
-        }
-    }
-
-private:
-    template <class Entries, class KeyOf>
-    void Map(const Entries& old, KeyOf keyOf) {
-        std::size_t size = 16;
-        while (size < 2 * old.size()) size *= 2;
-        _slots.assign(size, {nullptr, 0});
-        _mask = size - 1;
-        // The first of equal keys wins, as a map's emplace keeps the first.
-        for (std::size_t i = 0; i < old.size(); ++i) {
-            const Key* key = keyOf(old[i]);
-            std::size_t slot = SlotOf(key);
-            while (_slots[slot].first && _slots[slot].first != key) slot = (slot + 1) & _mask;
-            if (!_slots[slot].first) _slots[slot] = {key, i};
-        }
-    }
-    std::size_t SlotOf(const Key* key) const {
-        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(key) >> 4) * 0x9E3779B97F4A7C15ull) & _mask;
-    }
-
-    std::size_t _next = 0;
-    std::size_t _mask = 0;
-    std::vector<std::pair<const Key*, std::size_t>> _slots;
-};
-
-}  // namespace
 
 // Keeps what was known of elements still under the same parent, so their
 // snapshots say what changed since the last frame.
@@ -215,19 +153,9 @@ void CanvasDrawCache::WalkChildren(GameObject& parent, int parentNode, bool mayC
 // Takes the object's subtree over from the last walk when it was there under
 // the same parent: nodes, their groups and their graphics, with all they knew.
 bool CanvasDrawCache::CarryOver(const GameObject& object, int parentNode) {
-    std::size_t found = _oldNodes.size();
-    for (std::size_t i = _carryCursor, end = std::min(_oldNodes.size(), _carryCursor + kLookAhead); i < end; ++i)
-        if (_oldNodes[i].seenObject == &object) {
-            found = i;
-            break;
-        }
-    if (found == _oldNodes.size()) {
-        if (_oldNodeIndex.empty())
-            for (std::size_t i = 0; i < _oldNodes.size(); ++i) _oldNodeIndex.emplace(_oldNodes[i].seenObject, i);
-        auto it = _oldNodeIndex.find(&object);
-        if (it == _oldNodeIndex.end()) return false;
-        found = it->second;
-    }
+    const std::ptrdiff_t at = _carryFinder.Find(&object, _oldNodes, [](const Node& n) { return n.seenObject; });
+    if (at < 0) return false;
+    const auto found = static_cast<std::size_t>(at);
     const Node& old = _oldNodes[found];
     if (old.parent < 0 || _oldNodes[old.parent].seenObject != _nodes[parentNode].seenObject ||
         old.object.Get() != &object)
@@ -252,7 +180,7 @@ bool CanvasDrawCache::CarryOver(const GameObject& object, int parentNode) {
         node.kept = true;
         node.carried = true;
     }
-    _carryCursor = end;
+    _carryFinder.SkipTo(end);
     return true;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "engine/core/ObjectRef.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/OldIndexFinder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiMesh.h"
 
@@ -119,8 +119,7 @@ private:
     // While a walk that carries subtrees over runs: the changed objects, their
     // ancestors, and where the last walk's nodes are found.
     std::unordered_set<const GameObject*> _changed, _aboveChanged;
-    std::size_t _carryCursor = 0;
-    std::unordered_map<const GameObject*, std::size_t> _oldNodeIndex;
+    OldIndexFinder<GameObject> _carryFinder;
     // The canvas as last seen.
     CanvasRenderMode _mode = CanvasRenderMode::ScreenSpace;
     CanvasProjection _projection;
