@@ -52,6 +52,9 @@ bool WithinRange(const FieldValue& value, const FieldRange& range) {
     if (const auto* v = value.As<glm::vec2>()) return all(*v);
     if (const auto* v = value.As<glm::vec3>()) return all(*v);
     if (const auto* v = value.As<glm::vec4>()) return all(*v);
+    if (const auto* list = value.As<FieldList>())
+        return std::all_of(list->begin(), list->end(),
+                           [&](const FieldValue& item) { return WithinRange(item, range); });
     return true;
 }
 

@@ -30,6 +30,7 @@ bool PairFilter::ShouldMeet(const btCollisionObject& objectA, const btCollisionO
     const PairView& b = View(objectB);
     if (a.empty || b.empty) return false;
     if (!_layers.Collide(a.layer, b.layer)) return false;
+    if (((a.excludeLayers >> b.layer) | (b.excludeLayers >> a.layer)) & 1u) return false;
     if (a.body && a.body == b.body) return false;
     // Two colliders without a body never move against each other: a fixed
     // trigger over fixed ground would only repeat the same overlap forever.

@@ -9,7 +9,8 @@ namespace {
 PhysicsWorld* ExistingWorld() { return Engine::HasCurrent() ? Engine::Current().FindService<PhysicsWorld>() : nullptr; }
 }  // namespace
 
-Collider::Collider(const Collider& other) : Component(other), _center(other._center), _isTrigger(other._isTrigger) {}
+Collider::Collider(const Collider& other)
+    : Component(other), _center(other._center), _excludeLayers(other._excludeLayers), _isTrigger(other._isTrigger) {}
 
 Collider::~Collider() {
     if (PhysicsWorld* world = _slot ? ExistingWorld() : nullptr) world->Unregister(*this);
@@ -23,6 +24,12 @@ void Collider::SetTrigger(bool isTrigger) {
         world->Unregister(*this);
         world->Register(*this);
     }
+}
+
+void Collider::SetExcludeLayers(std::uint32_t layers) {
+    if (_excludeLayers == layers) return;
+    _excludeLayers = layers;
+    ShapeChanged();  // like a change of layer: pairs still met carry on
 }
 
 void Collider::SetCenter(const glm::vec3& center) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
@@ -23,6 +25,10 @@ public:
     void SetTrigger(bool isTrigger);
     const glm::vec3& Center() const { return _center; }  // in the object's local space
     void SetCenter(const glm::vec3& center);
+    // Layers (one bit each) this collider never meets, whatever the layer
+    // matrix says: neither contacts nor trigger callbacks.
+    std::uint32_t ExcludeLayers() const { return _excludeLayers; }
+    void SetExcludeLayers(std::uint32_t layers);
 
     // The registered body this collider moves with, if any.
     Rigidbody* AttachedRigidbody() const;
@@ -46,6 +52,7 @@ private:
     friend class ContactTracker;
     ColliderSlot* _slot = nullptr;  // set while the physics world holds this collider
     glm::vec3 _center{0.0f};
+    std::uint32_t _excludeLayers = 0;
     bool _isTrigger = false;
 };
 

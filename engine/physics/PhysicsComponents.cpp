@@ -1,21 +1,43 @@
 #include "engine/physics/PhysicsComponents.h"
 
+#include <vector>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/LayerMatrix.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
 namespace tavrill {
 
 namespace {
+// Data names the layers one by one; the collider keeps one bit per layer.
+std::vector<int> LayersOf(std::uint32_t bits) {
+    std::vector<int> layers;
+    for (int layer = 0; layer < LayerMatrix::kLayerCount; ++layer)
+        if (bits & Physics::LayerBit(layer)) layers.push_back(layer);
+    return layers;
+}
+
+std::uint32_t BitsOf(const std::vector<int>& layers) {
+    std::uint32_t bits = 0;
+    for (int layer : layers) bits |= Physics::LayerBit(layer);
+    return bits;
+}
+
 template <class C>
 TypeRegistration<C> RegisterCollider(const char* name) {
     return ComponentRegistry::Register<C>(name)
         .Property(
             "isTrigger", [](const C& c) { return c.IsTrigger(); }, [](C& c, bool v) { c.SetTrigger(v); })
         .Property(
-            "center", [](const C& c) { return c.Center(); }, [](C& c, const glm::vec3& v) { c.SetCenter(v); });
+            "center", [](const C& c) { return c.Center(); }, [](C& c, const glm::vec3& v) { c.SetCenter(v); })
+        .Property(
+            "excludeLayers", [](const C& c) { return LayersOf(c.ExcludeLayers()); },
+            [](C& c, const std::vector<int>& layers) { c.SetExcludeLayers(BitsOf(layers)); })
+        .Range(0.0f, LayerMatrix::kLayerCount - 1);
 }
 }  // namespace
 

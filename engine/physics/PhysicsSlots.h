@@ -25,6 +25,7 @@ enum SlotTag : int { kColliderSlotTag = 1, kBodySlotTag = 2 };
 // for every pair it considers.
 struct PairView {
     int layer = 0;
+    std::uint32_t excludeLayers = 0;  // layers met by no collider here
     const Rigidbody* body = nullptr;
     bool trigger = false;
     bool dynamic = false;

@@ -129,7 +129,7 @@ struct PhysicsWorld::Impl {
         if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         s.object->setCollisionFlags(flags);
         s.object->setActivationState(DISABLE_DEACTIVATION);
-        s.pairView = {c.GetGameObject()->Layer(), s.body, s.trigger, false, false};
+        s.pairView = {c.GetGameObject()->Layer(), c.ExcludeLayers(), s.body, s.trigger, false, false};
         s.object->setWorldTransform(PoseOf(t) * s.offset);
         s.seenVersion = t.Version();
         scene.World().addCollisionObject(s.object.get());
@@ -209,8 +209,15 @@ struct PhysicsWorld::Impl {
         rigid.setActivationState(DISABLE_DEACTIVATION);
         b.inWorld = true;
         b.inBullet = !b.parts.empty();
-        b.pairView = {r.GetGameObject()->Layer(), &r, false, !r.IsKinematic(), b.parts.empty()};
+        b.pairView = {r.GetGameObject()->Layer(), ExcludedByEveryPart(b), &r, false, !r.IsKinematic(), b.parts.empty()};
         if (b.inBullet) scene.World().addRigidBody(&rigid);
+    }
+
+    // A body is one Bullet object: it passes by a layer only when all its parts do.
+    static std::uint32_t ExcludedByEveryPart(const BodySlot& b) {
+        std::uint32_t excluded = b.parts.empty() ? 0u : ~0u;
+        for (const ColliderSlot* part : b.parts) excluded &= part->collider->ExcludeLayers();
+        return excluded;
     }
 
     void SetContinuous(BodySlot& b) {

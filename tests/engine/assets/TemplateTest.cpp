@@ -132,6 +132,8 @@ TEST_F(TemplateTest, BadDataIsReportedOnceAndLoadingGoesOn) {
          "bad.json: /components/0/lives: out of range (expected 0 or more); keeping the default"},
         {"part of a vector out of range", R"({"components": [{"type": "Mover", "size": [1, -0.5]}]})",
          "bad.json: /components/0/size: out of range (expected 0 or more); keeping the default"},
+        {"part of a list out of range", R"({"components": [{"type": "Mover", "numbers": [1, -2]}]})",
+         "bad.json: /components/0/numbers: out of range (expected 0 or more); keeping the default"},
         {"a number beyond a float", R"({"components": [{"type": "Mover", "speed": 1e39}]})",
          "bad.json: /components/0/speed: expected a number"},
         {"a whole number beyond 32 bits", R"({"components": [{"type": "Mover", "lives": 4294967296}]})",

@@ -64,6 +64,7 @@ inline void RegisterTestComponents() {
         .Field("first", &Mover::First)
         .Field("waves", &Mover::Waves)
         .Field("numbers", &Mover::Numbers)
+        .AtLeast(0)
         .Field("target", &Mover::Target)
         .Field("buddy", &Mover::Buddy)
         .Field("spin", &Mover::Spin)

@@ -168,6 +168,36 @@ TEST_F(TriggerTest, IgnoredLayersNeverMeetAndTriggersMeetFixedColliders) {
     EXPECT_EQ(got, (Log{"ghost enter node", "ghost enter rock", "node enter ghost", "rock enter ghost"}));
 }
 
+// An enemy's wide trigger passes its own kind by (they have nothing to say
+// to each other) while the hero still walks into it.
+TEST_F(TriggerTest, AColliderPassesItsExcludedLayersByAndMeetsTheRest) {
+    node->GetComponent<Collider>()->SetExcludeLayers(Physics::LayerBit(5));
+    GameObject* kin = MakeSphere("kin", glm::vec3(-0.5f, 0.0f, 0.0f), 0.5f, false, 5);
+    AddBody(kin, true);
+    kin->AddComponent<Recorder>(&log);
+    MoveHeroIn();
+    FixedSteps(engine, 1);
+    EXPECT_EQ(Take(log), (Log{"node enter hero", "hero enter node"}));
+    node->GetComponent<Collider>()->SetExcludeLayers(0);  // from the next step kin is inside too
+    FixedSteps(engine, 1);
+    Log got = Take(log);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (Log{"hero stay node", "kin enter node", "node enter kin", "node stay hero"}));
+}
+
+// A body meets a layer that any one of its solid parts meets.
+TEST_F(TriggerTest, ABodyPassesALayerByOnlyWhenEveryPartExcludesIt) {
+    GameObject* tool = MakeSphere("tool", glm::vec3(0.0f), 0.2f);
+    tool->GetTransform().SetParent(&hero->GetTransform(), false);
+    hero->GetComponent<Collider>()->SetExcludeLayers(Physics::LayerBit(0));
+    MoveHeroIn();
+    FixedSteps(engine, 1);
+    EXPECT_EQ(Take(log), (Log{"node enter hero", "hero enter node", "node enter tool", "hero enter node"}));
+    tool->GetComponent<Collider>()->SetExcludeLayers(Physics::LayerBit(0));
+    FixedSteps(engine, 1);
+    EXPECT_EQ(Take(log), (Log{"node exit hero", "hero exit node", "node exit tool", "hero exit node"}));
+}
+
 TEST_F(TriggerTest, FixedTriggersDoNotMeetOtherFixedColliders) {
     // A resource node standing on the ground: neither has a body, so nothing ever changes between them.
     MakeSphere("ground", glm::vec3(0.5f, 0.0f, 0.0f), 1.0f, false)->AddComponent<Recorder>(&log);
