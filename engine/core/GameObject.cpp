@@ -113,6 +113,7 @@ void GameObject::ChangeParent(Transform* parent) {
     if (parent) {
         _scene = nullptr;
         _transform._parent = parent;
+        parent->NoteLookedAt();  // its new child may be clean
         parent->_children.push_back(&_transform);
         parent->GetGameObject()->_ownedChildren.push_back(std::move(self));
     } else {

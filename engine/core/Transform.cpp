@@ -12,8 +12,12 @@
 namespace tavrill {
 
 void Transform::MarkDirty() {
+    // A body moved by physics, turned to the planet and posed in one frame
+    // walks its model's parts once, not three times.
+    if (_subtreeUnseen) return;
     ++_version;
     _worldDirty = true;
+    _subtreeUnseen = true;
     // Versions of the whole subtree move at once, so reading one never needs the parents.
     for (Transform* child : _children) child->MarkDirty();
 }
@@ -46,6 +50,7 @@ const glm::mat4& Transform::LocalToWorldMatrix() const {
         local[3] = glm::vec4(_localPosition, 1.0f);
         _world = _parent ? _parent->LocalToWorldMatrix() * local : local;
         _worldDirty = false;
+        NoteLookedAt();
     }
     return _world;
 }

@@ -72,13 +72,21 @@ public:
     // Bumped on every change of this transform or an ancestor; lets systems
     // (physics, rendering) skip work for objects that did not move. Reading it
     // leaves the world pose uncomputed: a mover nobody looks at costs nothing.
-    unsigned Version() const { return _version; }
+    unsigned Version() const {
+        NoteLookedAt();
+        return _version;
+    }
 
 private:
     friend class GameObject;
     friend class Engine;
     friend class SceneLifecycle;
     void MarkDirty();
+    // Someone read this transform's version or world pose: it and its
+    // ancestors can no longer count on this subtree being marked already.
+    void NoteLookedAt() const {
+        for (const Transform* t = this; t && t->_subtreeUnseen; t = t->_parent) t->_subtreeUnseen = false;
+    }
     void DetachFromParent();
 
     GameObject* _owner;
@@ -90,6 +98,10 @@ private:
     mutable glm::mat4 _world{1.0f};
     mutable bool _worldDirty = true;
     mutable unsigned _version = 1;
+    // This transform and everything under it are dirty, and their versions
+    // moved since anyone last looked: marking them again would change nothing.
+    // Set for a whole subtree at once, so a set flag means set all below.
+    mutable bool _subtreeUnseen = false;
 };
 
 }  // namespace tavrill

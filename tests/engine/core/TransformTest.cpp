@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
@@ -88,6 +90,57 @@ TEST(TransformTest, VersionChangesWhenAnAncestorMoves) {
     root.SetPosition({0, 2, 0});
     EXPECT_NE(leaf.Version(), v);
     ExpectNear(leaf.Position(), {0, 3, 0});
+}
+
+// A subtree marked and not looked at since is not walked again; whatever
+// looks at a part of it (its version, its world pose) or joins it must see
+// the next move all the same.
+TEST(TransformTest, EveryMoveAfterALookReachesTheLeaves) {
+    struct Case {
+        const char* what;
+        std::function<void(Transform& root, Transform& leaf)> between;
+    };
+    const Case cases[] = {
+        {"the leaf's version read", [](Transform&, Transform& leaf) { (void)leaf.Version(); }},
+        {"the leaf's world pose read", [](Transform&, Transform& leaf) { (void)leaf.Position(); }},
+        {"the root's world pose read", [](Transform& root, Transform&) { (void)root.Position(); }},
+        {"nothing read", [](Transform&, Transform&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine engine;
+        Transform& root = GameObject::Create("root")->GetTransform();
+        Transform& mid = GameObject::Create("mid", &root)->GetTransform();
+        Transform& leaf = GameObject::Create("leaf", &mid)->GetTransform();
+        const unsigned before = leaf.Version();
+        root.SetPosition({0, 1, 0});
+        c.between(root, leaf);
+        const unsigned between = leaf.Version();
+        EXPECT_NE(between, before);
+        root.SetPosition({0, 2, 0});
+        mid.SetLocalPosition({0, 1, 0});
+        EXPECT_NE(leaf.Version(), between);
+        ExpectNear(leaf.Position(), {0, 3, 0});
+    }
+}
+
+TEST(TransformTest, AChildJoiningAMarkedParentMovesWithItsNextMove) {
+    Engine engine;
+    Transform& root = GameObject::Create("root")->GetTransform();
+    Transform& old = GameObject::Create("old", &root)->GetTransform();
+    root.SetPosition({0, 1, 0});  // root and old marked, nobody has looked
+    Transform& born = GameObject::Create("born", &root)->GetTransform();
+    const unsigned bornJoined = born.Version();
+    GameObject* newcomer = GameObject::Create("newcomer");
+    newcomer->GetTransform().SetParent(&root, false);
+    const unsigned joined = newcomer->GetTransform().Version();
+    const unsigned oldJoined = old.Version();
+    root.SetPosition({0, 2, 0});
+    EXPECT_NE(born.Version(), bornJoined);
+    EXPECT_NE(newcomer->GetTransform().Version(), joined);
+    EXPECT_NE(old.Version(), oldJoined);
+    ExpectNear(born.Position(), {0, 2, 0});
+    ExpectNear(newcomer->GetTransform().Position(), {0, 2, 0});
 }
 
 TEST(TransformTest, ParentChangeHandlersSeeTheNewWorldPose) {
