@@ -47,6 +47,8 @@ BulletScene::BulletScene(const LayerMatrix& layers)
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                        _configuration.get())) {
+    _dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &_sphereCapsule);
+    _dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &_sphereCapsule);
     _world->setGravity(btVector3(0, 0, 0));  // the game pulls its bodies itself
     _world->getPairCache()->setOverlapFilterCallback(&_filter);
     _world->getSolverInfo().m_numIterations = 8;

@@ -4,6 +4,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/SphereCapsuleAlgorithm.h"
+
 namespace tavrill {
 
 class LayerMatrix;
@@ -35,6 +37,7 @@ public:
 
 private:
     PairFilter _filter;
+    SphereCapsuleAlgorithm::CreateFunc _sphereCapsule;  // outlives the dispatcher that uses it
     std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<PairCache> _pairs;  // outlives the broadphase that fills it
