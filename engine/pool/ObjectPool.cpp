@@ -45,7 +45,7 @@ GameObject* ObjectPool::Spawn(const GameObject& prefab, const glm::vec3& positio
     instance->GetTransform().SetParent(parent, false);
     instance->GetTransform().SetPositionAndRotation(position, rotation);
     instance->GetTransform().SetLocalScale(prefab.GetTransform().LocalScale());
-    _spawnedFrom[instance] = {ObjectRef<GameObject>(instance), &prefab};
+    _spawnedFrom[instance] = {ObjectRef<GameObject>(instance), &prefab, ++_spawns};
     instance->SetActive(true);
     ForEachPoolable(*instance, &Poolable::OnSpawn);
     return instance;
@@ -61,7 +61,9 @@ GameObject* ObjectPool::Spawn(const GameObject& prefab, Transform* parent) {
 void ObjectPool::Despawn(GameObject* instance, float delay) {
     if (!instance) return;
     if (delay > 0.0f) {
-        _delayed.emplace_back(ObjectRef<GameObject>(instance), Time::Now() + delay);
+        auto it = _spawnedFrom.find(instance);
+        const std::uint64_t spawn = it != _spawnedFrom.end() && it->second.instance == instance ? it->second.spawn : 0;
+        _delayed.push_back({ObjectRef<GameObject>(instance), Time::Now() + delay, spawn});
         return;
     }
     ParkNow(instance);
@@ -69,7 +71,7 @@ void ObjectPool::Despawn(GameObject* instance, float delay) {
 
 void ObjectPool::ParkNow(GameObject* instance) {
     auto it = _spawnedFrom.find(instance);
-    if (it == _spawnedFrom.end() || it->second.first.Get() != instance) {
+    if (it == _spawnedFrom.end() || it->second.instance.Get() != instance) {
         if (it != _spawnedFrom.end()) _spawnedFrom.erase(it);
         if (IsParked(_parked, instance)) return;  // despawned twice: it is parked already
         if (!instance->IsDestroying()) {
@@ -78,10 +80,8 @@ void ObjectPool::ParkNow(GameObject* instance) {
         }
         return;
     }
-    const GameObject* prefab = it->second.second;
+    const GameObject* prefab = it->second.prefab;
     _spawnedFrom.erase(it);
-    // A pending timed despawn must not park the instance once it is spawned again.
-    std::erase_if(_delayed, [instance](auto& d) { return d.first == instance; });
     ForEachPoolable(*instance, &Poolable::OnDespawn);
     instance->SetActive(false);
     instance->GetTransform().SetParent(nullptr, false);
@@ -91,16 +91,26 @@ void ObjectPool::ParkNow(GameObject* instance) {
 void ObjectPool::RunDelayedDespawns() {
     if (_delayed.empty()) return;
     const double now = Time::Now();
-    auto due = std::move(_delayed);
-    _delayed.clear();
-    for (auto& [ref, at] : due) {
-        GameObject* instance = ref.Get();
-        if (!instance) continue;
-        if (at <= now + 1e-5)
-            ParkNow(instance);
-        else
-            _delayed.emplace_back(ref, at);
+    // The due ones leave in the order they were asked for; the rest keep theirs.
+    std::size_t waiting = 0;
+    for (std::size_t i = 0; i < _delayed.size(); ++i) {
+        if (_delayed[i].at <= now + 1e-5)
+            _due.push_back(std::move(_delayed[i]));
+        else if (waiting++ != i)
+            _delayed[waiting - 1] = std::move(_delayed[i]);
     }
+    _delayed.resize(waiting);
+    for (Delayed& d : _due) {
+        GameObject* instance = d.instance.Get();
+        if (!instance || (d.spawn != 0 && !IsSpawnNumber(instance, d.spawn))) continue;
+        ParkNow(instance);
+    }
+    _due.clear();
+}
+
+bool ObjectPool::IsSpawnNumber(const GameObject* instance, std::uint64_t spawn) const {
+    auto it = _spawnedFrom.find(instance);
+    return it != _spawnedFrom.end() && it->second.spawn == spawn && it->second.instance == instance;
 }
 
 void ObjectPool::ClearAll() {
@@ -120,7 +130,7 @@ std::size_t ObjectPool::ParkedCount(const GameObject& prefab) const {
 
 bool ObjectPool::IsSpawned(const GameObject* instance) const {
     auto it = _spawnedFrom.find(instance);
-    return it != _spawnedFrom.end() && it->second.first.Get() == instance;
+    return it != _spawnedFrom.end() && it->second.instance.Get() == instance;
 }
 
 }  // namespace tavrill

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -40,11 +41,26 @@ public:
 private:
     void ParkNow(GameObject* instance);
     void RunDelayedDespawns();
+    bool IsSpawnNumber(const GameObject* instance, std::uint64_t spawn) const;
+
+    struct Spawned {
+        ObjectRef<GameObject> instance;  // tells whether the address is still that instance
+        const GameObject* prefab;
+        std::uint64_t spawn;  // which spawn of the instance this is
+    };
+    // A timed despawn belongs to one spawn: once the instance is parked (and
+    // maybe spawned again) it has nothing more to do.
+    struct Delayed {
+        ObjectRef<GameObject> instance;
+        double at;
+        std::uint64_t spawn;  // 0: the instance was not out of a pool when despawned
+    };
 
     std::unordered_map<const GameObject*, std::vector<ObjectRef<GameObject>>> _parked;
-    // instance -> (a ref that tells whether the address is still that instance, its prefab)
-    std::unordered_map<const GameObject*, std::pair<ObjectRef<GameObject>, const GameObject*>> _spawnedFrom;
-    std::vector<std::pair<ObjectRef<GameObject>, double>> _delayed;
+    std::unordered_map<const GameObject*, Spawned> _spawnedFrom;
+    std::vector<Delayed> _delayed;
+    std::vector<Delayed> _due;
+    std::uint64_t _spawns = 0;
     Engine::SystemId _system = 0;
 };
 

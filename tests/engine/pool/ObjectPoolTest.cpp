@@ -75,6 +75,19 @@ TEST_F(ObjectPoolTest, DespawningTwiceKeepsTheParkedInstance) {
     EXPECT_TRUE(pool.IsSpawned(arrow));
 }
 
+TEST_F(ObjectPoolTest, EachSpawnKeepsOnlyItsOwnTimer) {
+    GameObject* arrow = pool.Spawn(*prefab, {}, glm::quat(1, 0, 0, 0));
+    pool.Despawn(arrow, 0.3f);  // the first flight's timer
+    pool.Despawn(arrow);
+    EXPECT_EQ(pool.Spawn(*prefab, {}, glm::quat(1, 0, 0, 0)), arrow);
+    pool.Despawn(arrow, 0.5f);  // the second flight's
+    engine.Step(0.4);
+    EXPECT_TRUE(pool.IsSpawned(arrow));
+    engine.Step(0.2);
+    EXPECT_FALSE(pool.IsSpawned(arrow));
+    EXPECT_EQ(arrow->GetComponent<Coin>()->despawns, 2);
+}
+
 TEST_F(ObjectPoolTest, ClearAllDestroysParkedInstancesAndForeignObjectsAreDestroyed) {
     GameObject* a = pool.Spawn(*prefab, {}, glm::quat(1, 0, 0, 0));
     ObjectRef<GameObject> ref(a);
