@@ -68,6 +68,10 @@ void ParticleBurst::Update() {
 }
 
 void ParticleBurst::AppendTriangles(const CameraState& camera, std::vector<MeshVertex>& out) const {
+    // Sized once and written in place: hundreds of bursts add six corners per particle every frame.
+    std::size_t end = out.size();
+    out.resize(end + 6 * _particles.size());
+    const glm::vec3 n = -camera.forward;
     for (const Particle& p : _particles) {
         const float t = Math::Clamp01(p.age / p.lifetime);
         const float half = 0.5f * Math::Lerp(_settings.startSize, _settings.endSize, t);
@@ -75,9 +79,14 @@ void ParticleBurst::AppendTriangles(const CameraState& camera, std::vector<MeshV
         const glm::vec4 color = Math::Lerp(_settings.startColor, _settings.endColor, t);
         const glm::vec3 r = camera.right * half, u = camera.up * half;
         const glm::vec3 a = p.position - r - u, b = p.position - r + u, c = p.position + r + u, d = p.position + r - u;
-        const glm::vec3 n = -camera.forward;
-        for (const glm::vec3& corner : {a, b, c, a, c, d}) out.push_back({corner, n, color});
+        for (const glm::vec3& corner : {a, b, c, a, c, d}) {
+            MeshVertex& v = out[end++];
+            v.position = corner;
+            v.normal = n;
+            v.color = color;
+        }
     }
+    out.resize(end);
 }
 
 }  // namespace tavrill
