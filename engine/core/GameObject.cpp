@@ -105,10 +105,12 @@ void GameObject::ChangeParent(Transform* parent) {
         owned.erase(it);
         _transform.DetachFromParent();
     } else {
+        // Searched from the end: the pools park thousands of roots and hand
+        // the newest back first.
         auto& roots = scene->_roots;
-        auto it = std::find_if(roots.begin(), roots.end(), [this](auto& p) { return p.get() == this; });
+        auto it = std::find_if(roots.rbegin(), roots.rend(), [this](auto& p) { return p.get() == this; });
         self = std::move(*it);
-        roots.erase(it);
+        roots.erase(std::next(it).base());
     }
     if (parent) {
         _scene = nullptr;

@@ -127,7 +127,8 @@ glm::vec3 Transform::TransformVector(const glm::vec3& v) const {
 void Transform::DetachFromParent() {
     if (!_parent) return;
     auto& siblings = _parent->_children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    // Listed once: stop at it and let the rest slide down in one move.
+    if (auto it = std::find(siblings.begin(), siblings.end(), this); it != siblings.end()) siblings.erase(it);
     _parent = nullptr;
 }
 
