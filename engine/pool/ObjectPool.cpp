@@ -61,9 +61,7 @@ GameObject* ObjectPool::Spawn(const GameObject& prefab, Transform* parent) {
 void ObjectPool::Despawn(GameObject* instance, float delay) {
     if (!instance) return;
     if (delay > 0.0f) {
-        auto it = _spawnedFrom.find(instance);
-        const std::uint64_t spawn = it != _spawnedFrom.end() && it->second.instance == instance ? it->second.spawn : 0;
-        _delayed.push_back({ObjectRef<GameObject>(instance), Time::Now() + delay, spawn});
+        _delayed.push_back({ObjectRef<GameObject>(instance), Time::Now() + delay, SpawnNumber(instance)});
         return;
     }
     ParkNow(instance);
@@ -102,15 +100,15 @@ void ObjectPool::RunDelayedDespawns() {
     _delayed.resize(waiting);
     for (Delayed& d : _due) {
         GameObject* instance = d.instance.Get();
-        if (!instance || (d.spawn != 0 && !IsSpawnNumber(instance, d.spawn))) continue;
+        if (!instance || (d.spawn != 0 && SpawnNumber(instance) != d.spawn)) continue;
         ParkNow(instance);
     }
     _due.clear();
 }
 
-bool ObjectPool::IsSpawnNumber(const GameObject* instance, std::uint64_t spawn) const {
+std::uint64_t ObjectPool::SpawnNumber(const GameObject* instance) const {
     auto it = _spawnedFrom.find(instance);
-    return it != _spawnedFrom.end() && it->second.spawn == spawn && it->second.instance == instance;
+    return it != _spawnedFrom.end() && it->second.instance.Get() == instance ? it->second.spawn : 0;
 }
 
 void ObjectPool::ClearAll() {
@@ -128,9 +126,6 @@ std::size_t ObjectPool::ParkedCount(const GameObject& prefab) const {
     return n;
 }
 
-bool ObjectPool::IsSpawned(const GameObject* instance) const {
-    auto it = _spawnedFrom.find(instance);
-    return it != _spawnedFrom.end() && it->second.instance.Get() == instance;
-}
+bool ObjectPool::IsSpawned(const GameObject* instance) const { return SpawnNumber(instance) != 0; }
 
 }  // namespace tavrill

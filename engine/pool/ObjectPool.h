@@ -41,7 +41,8 @@ public:
 private:
     void ParkNow(GameObject* instance);
     void RunDelayedDespawns();
-    bool IsSpawnNumber(const GameObject* instance, std::uint64_t spawn) const;
+    // Which spawn of the instance is out now; 0 when it is not out of a pool.
+    std::uint64_t SpawnNumber(const GameObject* instance) const;
 
     struct Spawned {
         ObjectRef<GameObject> instance;  // tells whether the address is still that instance
